@@ -1,0 +1,89 @@
+# Shared by winerun and wine-session: a private Wine prefix and a virtual
+# display for it. Sourced, not run.
+
+WINE=/usr/lib/wine/wine64
+WINESERVER=/usr/lib/wine/wineserver
+ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+
+wine_env() {  # $1 = prefix directory
+  export WINEPREFIX=$1
+  export WINEDEBUG=-all
+  export WINEARCH=win64
+  # No Mono or Gecko: nothing here needs them, and their installers would ask.
+  export WINEDLLOVERRIDES="mscoree,mshtml="
+}
+
+wine_exec() {  # runs wine64 with the Hebrew ANSI code page (1255), which
+  # Wine takes from the locale: the private one that scripts/setup makes.
+  if [ -e "$ROOT/.local/locale/he_IL.UTF-8/LC_CTYPE" ]; then
+    env -u LC_ALL -u LC_CTYPE LOCPATH="$ROOT/.local/locale" LANG=he_IL.UTF-8 "$WINE" "$@"
+  else
+    "$WINE" "$@"
+  fi
+}
+
+wine_prefix_ready() {  # $1 = prefix directory; makes it once, under a lock
+  local prefix=$1
+  [ -e "$prefix/.ready" ] && return 0
+  mkdir -p "$prefix"
+  (
+    flock 9
+    [ -e "$prefix/.ready" ] && exit 0
+    echo "wine: making the private Wine prefix $prefix (about ten seconds, once)" >&2
+    wine_env "$prefix"
+    DISPLAY= wine_exec wineboot --init >/dev/null 2>&1
+    # Without a window manager Wine waits about 2 s whenever a window hides;
+    # unmanaged windows avoid that and Wine draws their frames itself.
+    wine_exec reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1
+    "$WINESERVER" -w
+    touch "$prefix/.ready"
+  ) 9>"$prefix.lock"
+}
+
+session_file() { echo "$1/.session"; }
+
+session_alive() {  # $1 = prefix; true when a display started for it still runs
+  local f; f=$(session_file "$1")
+  [ -r "$f" ] || return 1
+  local pid; pid=$(sed -n 's/^XVFB_PID=//p' "$f")
+  [ -n "$pid" ] && kill -0 "$pid" 2>/dev/null
+}
+
+session_start() {  # $1 = prefix; a virtual display and one wineserver for a run
+  local prefix=$1 f; f=$(session_file "$1")
+  wine_prefix_ready "$prefix"
+  if session_alive "$prefix"; then return 0; fi
+  wine_env "$prefix"
+  "$WINESERVER" -k 2>/dev/null || true   # one left from an older display
+  "$WINESERVER" -w 2>/dev/null || true
+  local dfile="$prefix/.display"
+  : >"$dfile"
+  # -displayfd picks a free display number and writes it when ready.
+  setsid Xvfb -displayfd 7 -screen 0 1024x768x24 -nolisten tcp 7>"$dfile" >/dev/null 2>&1 &
+  local pid=$!
+  local i
+  for i in $(seq 1 100); do
+    [ -s "$dfile" ] && break
+    sleep 0.1
+  done
+  [ -s "$dfile" ] || { echo "wine: Xvfb did not start" >&2; kill "$pid" 2>/dev/null; return 1; }
+  export DISPLAY=":$(tr -d '\n' <"$dfile")"
+  "$WINESERVER" -p
+  printf 'XVFB_PID=%s\nDISPLAY=%s\n' "$pid" "$DISPLAY" >"$f"
+}
+
+session_stop() {  # $1 = prefix; ends every program of the prefix, then the display
+  local prefix=$1 f; f=$(session_file "$1")
+  wine_env "$prefix"
+  "$WINESERVER" -k 2>/dev/null || true
+  "$WINESERVER" -w 2>/dev/null || true
+  if [ -r "$f" ]; then
+    local pid; pid=$(sed -n 's/^XVFB_PID=//p' "$f")
+    [ -n "$pid" ] && kill "$pid" 2>/dev/null || true
+    rm -f "$f"
+  fi
+}
+
+session_display() {  # $1 = prefix; prints the session's DISPLAY
+  sed -n 's/^DISPLAY=//p' "$(session_file "$1")"
+}
