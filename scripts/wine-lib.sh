@@ -59,7 +59,7 @@ session_start() {  # $1 = prefix; a virtual display and one wineserver for a run
   local dfile="$prefix/.display"
   : >"$dfile"
   # -displayfd picks a free display number and writes it when ready.
-  setsid Xvfb -displayfd 7 -screen 0 1024x768x24 -nolisten tcp 7>"$dfile" >/dev/null 2>&1 &
+  setsid Xvfb -displayfd 7 -screen 0 1024x768x24 -nolisten tcp 7>"$dfile" </dev/null >/dev/null 2>&1 &
   local pid=$!
   local i
   for i in $(seq 1 100); do
@@ -68,7 +68,11 @@ session_start() {  # $1 = prefix; a virtual display and one wineserver for a run
   done
   [ -s "$dfile" ] || { echo "wine: Xvfb did not start" >&2; kill "$pid" 2>/dev/null; return 1; }
   export DISPLAY=":$(tr -d '\n' <"$dfile")"
-  "$WINESERVER" -p
+  "$WINESERVER" -p </dev/null >/dev/null 2>&1
+  # The first program of a wineserver starts Wine's services, and they keep
+  # its output open: let that be this quiet one, not a test whose output
+  # someone waits on. Asking for the desktop window starts the desktop too.
+  wine_exec rundll32.exe user32.dll,GetDesktopWindow </dev/null >/dev/null 2>&1 || true
   printf 'XVFB_PID=%s\nDISPLAY=%s\n' "$pid" "$DISPLAY" >"$f"
 }
 

@@ -1,0 +1,39 @@
+// main of every test program: GoogleTest, plus a screenshot of the screen
+// at a test's first failed assertion, while the program under test still
+// shows what went wrong.
+#include <gtest/gtest.h>
+
+#include "wintest.h"
+
+namespace {
+class ScreenshotOnFailure : public testing::EmptyTestEventListener {
+    std::string m_taken;
+
+    void OnTestPartResult(const testing::TestPartResult& result) override
+    {
+        const testing::TestInfo* info = testing::UnitTest::GetInstance()->current_test_info();
+        if (!result.failed() || !info)
+            return;
+        std::string name = std::string(info->test_suite_name()) + "." + info->name();
+        if (name == m_taken)
+            return;
+        m_taken = name;
+        for (char& c : name)
+            if (c == '/')
+                c = '_';
+        std::string dir = wt::OutDir() + "\\failures";
+        CreateDirectoryA(wt::OutDir().c_str(), NULL);
+        CreateDirectoryA(dir.c_str(), NULL);
+        std::string path = dir + "\\" + name + ".png";
+        if (wt::SaveScreenshot(NULL, path))
+            printf("screenshot: %s\n", path.c_str());
+    }
+};
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    testing::InitGoogleTest(&argc, argv);
+    testing::UnitTest::GetInstance()->listeners().Append(new ScreenshotOnFailure);
+    return RUN_ALL_TESTS();
+}

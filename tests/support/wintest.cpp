@@ -1,0 +1,353 @@
+#include "wintest.h"
+
+#include <cstdio>
+#include <stdexcept>
+
+namespace wt {
+
+std::string BinDir()
+{
+    char path[MAX_PATH];
+    DWORD n = GetModuleFileNameA(NULL, path, MAX_PATH);
+    std::string s(path, n);
+    return s.substr(0, s.find_last_of('\\'));
+}
+
+std::string OutDir()
+{
+    // bin sits in build\<preset>\bin under the project root.
+    std::string dir = BinDir();
+    for (int i = 0; i < 3; i++)
+        dir = dir.substr(0, dir.find_last_of('\\'));
+    return dir + "\\out";
+}
+
+std::string CPath(const char* rel)
+{
+    return std::string("C:\\") + rel;
+}
+
+static void Fail(const std::string& what)
+{
+    throw std::runtime_error(what);
+}
+
+// --- Wine's per-application Windows version -------------------------------
+
+ReportedVersion::ReportedVersion(const char* exeName, const char* version)
+    : m_key(std::string("Software\\Wine\\AppDefaults\\") + exeName)
+{
+    HKEY hKey;
+    if (RegCreateKeyExA(HKEY_CURRENT_USER, m_key.c_str(), 0, NULL, 0, KEY_SET_VALUE, NULL,
+                        &hKey, NULL) != ERROR_SUCCESS)
+        Fail("cannot create " + m_key);
+    RegSetValueExA(hKey, "Version", 0, REG_SZ, (const BYTE*)version, (DWORD)strlen(version) + 1);
+    RegCloseKey(hKey);
+}
+
+ReportedVersion::~ReportedVersion()
+{
+    RegDeleteKeyA(HKEY_CURRENT_USER, m_key.c_str());
+}
+
+// --- a running program -----------------------------------------------------
+
+namespace {
+struct Search {
+    DWORD pid;
+    std::vector<HWND> found;
+};
+
+BOOL CALLBACK CollectWindows(HWND hwnd, LPARAM lParam)
+{
+    Search* s = (Search*)lParam;
+    DWORD pid;
+    GetWindowThreadProcessId(hwnd, &pid);
+    if (pid == s->pid && IsWindowVisible(hwnd))
+        s->found.push_back(hwnd);
+    return TRUE;
+}
+}  // namespace
+
+App::App(const std::string& exeName)
+{
+    std::string path = BinDir() + "\\" + exeName;
+    std::string cmd = "\"" + path + "\"";
+    STARTUPINFOA si{};
+    si.cb = sizeof si;
+    if (!CreateProcessA(path.c_str(), cmd.data(), NULL, NULL, FALSE, 0, NULL, "C:\\", &si, &m_pi))
+        Fail("cannot start " + path);
+
+    // The main window: the first visible top-level window without owner.
+    WaitFor([&] {
+        for (HWND h : Windows())
+            if (!GetWindow(h, GW_OWNER)) {
+                m_hwnd = h;
+                return true;
+            }
+        return !Running();
+    });
+    if (!m_hwnd)
+        Fail("no main window from " + exeName);
+
+    // The probe: a shared block and two events, then probe.dll loaded into
+    // the program by a thread of its own that runs LoadLibraryA.
+    char name[64];
+    ProbeMappingName(Pid(), name, sizeof name, "block");
+    m_hMap = CreateFileMappingA(INVALID_HANDLE_VALUE, NULL, PAGE_READWRITE, 0, sizeof(ProbeBlock), name);
+    m_block = (ProbeBlock*)MapViewOfFile(m_hMap, FILE_MAP_ALL_ACCESS, 0, 0, sizeof(ProbeBlock));
+    ProbeMappingName(Pid(), name, sizeof name, "command");
+    m_hCommand = CreateEventA(NULL, FALSE, FALSE, name);
+    ProbeMappingName(Pid(), name, sizeof name, "done");
+    m_hDone = CreateEventA(NULL, FALSE, FALSE, name);
+
+    std::string dll = BinDir() + "\\probe.dll";
+    void* remote = VirtualAllocEx(m_pi.hProcess, NULL, dll.size() + 1, MEM_COMMIT, PAGE_READWRITE);
+    WriteProcessMemory(m_pi.hProcess, remote, dll.c_str(), dll.size() + 1, NULL);
+    // kernel32 is at the same address in every process of one architecture.
+    auto load = (LPTHREAD_START_ROUTINE)(void*)GetProcAddress(GetModuleHandleA("kernel32"), "LoadLibraryA");
+    HANDLE hThread = CreateRemoteThread(m_pi.hProcess, NULL, 0, load, remote, 0, NULL);
+    DWORD loaded = 0;
+    if (hThread) {
+        WaitForSingleObject(hThread, kTimeout);
+        GetExitCodeThread(hThread, &loaded);
+        CloseHandle(hThread);
+    }
+    VirtualFreeEx(m_pi.hProcess, remote, 0, MEM_RELEASE);
+    if (!loaded)
+        Fail("cannot load probe.dll into " + exeName);
+    Probe(PROBE_HOOK);
+    Settle();
+}
+
+App::~App()
+{
+    if (Running()) {
+        TerminateProcess(m_pi.hProcess, 1);
+        WaitForSingleObject(m_pi.hProcess, kTimeout);
+    }
+    if (m_block)
+        UnmapViewOfFile(m_block);
+    for (HANDLE h : {m_hMap, m_hCommand, m_hDone, m_pi.hProcess, m_pi.hThread})
+        if (h)
+            CloseHandle(h);
+}
+
+bool App::Running() const
+{
+    return WaitForSingleObject(m_pi.hProcess, 0) == WAIT_TIMEOUT;
+}
+
+void App::Probe(ProbeCommand cmd)
+{
+    m_block->command = cmd;
+    m_block->hwnd = m_hwnd;
+    SetEvent(m_hCommand);
+    if (WaitForSingleObject(m_hDone, kTimeout) != WAIT_OBJECT_0)
+        Fail("the probe does not answer");
+}
+
+void App::Command(WORD id)
+{
+    PostMessageA(m_hwnd, WM_COMMAND, MAKEWPARAM(id, 0), 0);
+    Settle();
+}
+
+void App::Settle()
+{
+    static const UINT uMarker = RegisterWindowMessageA(PROBE_MARKER_NAME);
+    LONG marker = ++m_marker;
+    // Posted messages are taken in order: once the marker is taken, all
+    // before it have been handled (or have opened a modal loop, which takes
+    // the marker too).
+    PostMessageA(m_hwnd, uMarker, 0, marker);
+    if (!WaitFor([&] { return m_block->lastMarker >= marker || !Running(); }))
+        Fail("the program does not take its messages");
+    // Then the repaint, which the thread does once its queue is empty.
+    WaitFor([&] {
+        DWORD_PTR r;
+        return !Running() || !IsWindow(m_hwnd) ||
+               (SendMessageTimeoutA(m_hwnd, WM_NULL, 0, 0, SMTO_BLOCK, kTimeout, &r) &&
+                !GetUpdateRect(m_hwnd, NULL, FALSE));
+    });
+}
+
+std::vector<HWND> App::Windows() const
+{
+    Search s{Pid(), {}};
+    EnumWindows(CollectWindows, (LPARAM)&s);
+    return s.found;
+}
+
+HWND App::Dialog() const
+{
+    for (HWND h : Windows())
+        if (ClassName(h) == "#32770")
+            return h;
+    return NULL;
+}
+
+HWND App::WaitForDialog(DWORD timeout) const
+{
+    HWND found = NULL;
+    WaitFor([&] { return (found = Dialog()) != NULL; }, timeout);
+    return found;
+}
+
+DWORD App::WaitExit(DWORD timeout)
+{
+    DWORD code = STILL_ACTIVE;
+    if (WaitForSingleObject(m_pi.hProcess, timeout) == WAIT_OBJECT_0)
+        GetExitCodeProcess(m_pi.hProcess, &code);
+    return code;
+}
+
+ClassInfo App::Class()
+{
+    Probe(PROBE_CLASS);
+    const ProbeBlock& b = *m_block;
+    return ClassInfo{b.szClassName, b.szMenuName, b.style, b.fIcon != 0, b.fIconIsClassName != 0,
+                     b.fIconSm != 0, b.fIconSmIsSMALL != 0, b.fCursorIsArrow != 0,
+                     b.hbrBackground, b.dwVersion};
+}
+
+std::string App::Menu()
+{
+    Probe(PROBE_MENU);
+    return m_block->szMenu;
+}
+
+// --- texts and controls ------------------------------------------------------
+
+std::string Text(HWND hwnd)
+{
+    char buf[1024] = "";
+    GetWindowTextA(hwnd, buf, sizeof buf);
+    return buf;
+}
+
+std::string ClassName(HWND hwnd)
+{
+    char buf[256] = "";
+    GetClassNameA(hwnd, buf, sizeof buf);
+    return buf;
+}
+
+std::string ItemText(HWND hDlg, int id)
+{
+    char buf[1024] = "";
+    GetDlgItemTextA(hDlg, id, buf, sizeof buf);
+    return buf;
+}
+
+std::string BoxText(HWND hBox)
+{
+    return ItemText(hBox, 0xFFFF);
+}
+
+UINT BoxIcon(HWND hBox)
+{
+    HWND hIcon = GetDlgItem(hBox, 1088);
+    if (!hIcon || !IsWindowVisible(hIcon))
+        return 0;
+    // Other processes' icon handles mean nothing here: compare pixels with
+    // the system icons drawn in this process.
+    RECT rc;
+    GetClientRect(hIcon, &rc);
+    int cx = GetSystemMetrics(SM_CXICON), cy = GetSystemMetrics(SM_CYICON);
+    HDC hdcScreen = GetDC(hIcon);
+    HDC hdcMem = CreateCompatibleDC(hdcScreen);
+    HBITMAP hbm = CreateCompatibleBitmap(hdcScreen, cx, cy);
+    HGDIOBJ old = SelectObject(hdcMem, hbm);
+    struct { UINT flag; LPCSTR id; } icons[] = {
+        {MB_ICONHAND, IDI_HAND}, {MB_ICONQUESTION, IDI_QUESTION},
+        {MB_ICONEXCLAMATION, IDI_EXCLAMATION}, {MB_ICONASTERISK, IDI_ASTERISK}};
+    UINT result = 0;
+    for (auto& icon : icons) {
+        BitBlt(hdcMem, 0, 0, cx, cy, hdcScreen, 0, 0, SRCCOPY);  // background as shown
+        DrawIcon(hdcMem, 0, 0, LoadIconA(NULL, icon.id));
+        bool same = true;
+        for (int y = 0; y < cy && same; y++)
+            for (int x = 0; x < cx && same; x++)
+                same = GetPixel(hdcMem, x, y) == GetPixel(hdcScreen, x, y);
+        if (same) {
+            result = icon.flag;
+            break;
+        }
+    }
+    SelectObject(hdcMem, old);
+    DeleteObject(hbm);
+    DeleteDC(hdcMem);
+    ReleaseDC(hIcon, hdcScreen);
+    return result;
+}
+
+std::vector<int> Buttons(HWND hDlg)
+{
+    std::vector<int> ids;
+    for (HWND h = GetWindow(hDlg, GW_CHILD); h; h = GetWindow(h, GW_HWNDNEXT))
+        if (ClassName(h) == "Button" && IsWindowVisible(h))
+            ids.push_back(GetDlgCtrlID(h));
+    return ids;
+}
+
+void Click(HWND hDlg, int id)
+{
+    PostMessageA(GetDlgItem(hDlg, id), BM_CLICK, 0, 0);
+}
+
+void Key(HWND hwnd, WORD vk)
+{
+    GUITHREADINFO gti{};
+    gti.cbSize = sizeof gti;
+    HWND target = hwnd;
+    if (GetGUIThreadInfo(GetWindowThreadProcessId(hwnd, NULL), &gti) && gti.hwndFocus)
+        target = gti.hwndFocus;
+    UINT scan = MapVirtualKeyA(vk, 0);
+    PostMessageA(target, WM_KEYDOWN, vk, 1 | (scan << 16));
+    PostMessageA(target, WM_KEYUP, vk, 1 | (scan << 16) | 0xC0000000u);
+}
+
+// --- pixels --------------------------------------------------------------------
+
+COLORREF Pixel(HWND hwnd, int x, int y)
+{
+    HDC hdc = GetDC(hwnd);
+    COLORREF c = GetPixel(hdc, x, y);
+    ReleaseDC(hwnd, hdc);
+    return c;
+}
+
+bool SaveScreenshot(HWND hwnd, const std::string& path)
+{
+    RECT rc;
+    if (hwnd)
+        GetWindowRect(hwnd, &rc);
+    else
+        SetRect(&rc, 0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN));
+    int cx = rc.right - rc.left, cy = rc.bottom - rc.top;
+    if (cx <= 0 || cy <= 0)
+        return false;
+
+    HDC hdcScreen = GetDC(NULL);
+    HDC hdcMem = CreateCompatibleDC(hdcScreen);
+    BITMAPINFO bmi{};
+    bmi.bmiHeader.biSize = sizeof bmi.bmiHeader;
+    bmi.bmiHeader.biWidth = cx;
+    bmi.bmiHeader.biHeight = -cy;  // top-down
+    bmi.bmiHeader.biPlanes = 1;
+    bmi.bmiHeader.biBitCount = 32;
+    void* bits = nullptr;
+    HBITMAP hbm = CreateDIBSection(hdcScreen, &bmi, DIB_RGB_COLORS, &bits, NULL, 0);
+    HGDIOBJ old = SelectObject(hdcMem, hbm);
+    BitBlt(hdcMem, 0, 0, cx, cy, hdcScreen, rc.left, rc.top, SRCCOPY);
+    GdiFlush();
+    bool ok = WritePng(path, cx, cy, (const BYTE*)bits);
+    SelectObject(hdcMem, old);
+    DeleteObject(hbm);
+    DeleteDC(hdcMem);
+    ReleaseDC(NULL, hdcScreen);
+    return ok;
+}
+
+}  // namespace wt
