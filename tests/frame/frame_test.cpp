@@ -33,7 +33,8 @@ TEST(FrameVersion, ExtendedRegistrationOnlyForTheWindows95Family)
 
 struct VersionCase {
     const char* wine;  // Wine's per-application version
-    bool win95Family;
+    bool notNT;        // bit 31 of GetVersion
+    bool win95Family;  // ... with major version 4 or more
 };
 
 void PrintTo(const VersionCase& c, std::ostream* os) { *os << c.wine; }
@@ -46,7 +47,7 @@ TEST_P(FrameRegistration, VariantAChoosesTheCallByVersion)
     App app("framecheck.exe");
     wt::ClassInfo ci = app.Class();
 
-    ASSERT_EQ((ci.version & 0x80000000u) != 0, GetParam().win95Family)
+    ASSERT_EQ((ci.version & 0x80000000u) != 0, GetParam().notNT)
         << "Wine did not report the version asked for: " << std::hex << ci.version;
     EXPECT_EQ(ci.iconSmIsSMALL, GetParam().win95Family);
     EXPECT_TRUE(ci.iconIsClassName);
@@ -54,8 +55,11 @@ TEST_P(FrameRegistration, VariantAChoosesTheCallByVersion)
 }
 
 INSTANTIATE_TEST_SUITE_P(Versions, FrameRegistration,
-                         testing::Values(VersionCase{"win7", false}, VersionCase{"winxp", false},
-                                         VersionCase{"win98", true}, VersionCase{"win95", true}),
+                         testing::Values(VersionCase{"win7", false, false},
+                                         VersionCase{"winxp", false, false},
+                                         VersionCase{"win98", true, true},
+                                         VersionCase{"win95", true, true},
+                                         VersionCase{"win31", true, false}),
                          [](const auto& info) { return std::string(info.param.wine); });
 
 TEST(FrameRegistration, VariantBLooksUpTheSmallIconWithoutInstance)
