@@ -40,6 +40,14 @@ wine_prefix_ready() {  # $1 = prefix directory; makes it once, under a lock
   ) 9>"$prefix.lock"
 }
 
+wine_server_up() {  # [seconds]: a wineserver that stays that long when idle (default: always)
+  "$WINESERVER" "-p${1:-}" </dev/null >/dev/null 2>&1
+  # The first program of a wineserver starts Wine's services, and they keep
+  # its output open: let that be this quiet one, not a program whose output
+  # someone waits on. Asking for the desktop window starts the desktop too.
+  wine_exec rundll32.exe user32.dll,GetDesktopWindow </dev/null >/dev/null 2>&1 || true
+}
+
 session_file() { echo "$1/.session"; }
 
 session_alive() {  # $1 = prefix; true when a display started for it still runs
@@ -68,11 +76,7 @@ session_start() {  # $1 = prefix; a virtual display and one wineserver for a run
   done
   [ -s "$dfile" ] || { echo "wine: Xvfb did not start" >&2; kill "$pid" 2>/dev/null; return 1; }
   export DISPLAY=":$(tr -d '\n' <"$dfile")"
-  "$WINESERVER" -p </dev/null >/dev/null 2>&1
-  # The first program of a wineserver starts Wine's services, and they keep
-  # its output open: let that be this quiet one, not a test whose output
-  # someone waits on. Asking for the desktop window starts the desktop too.
-  wine_exec rundll32.exe user32.dll,GetDesktopWindow </dev/null >/dev/null 2>&1 || true
+  wine_server_up
   printf 'XVFB_PID=%s\nDISPLAY=%s\n' "$pid" "$DISPLAY" >"$f"
 }
 
