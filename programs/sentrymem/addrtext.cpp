@@ -1,0 +1,21 @@
+// The address text of the memory report.
+#include "addrtext.h"
+
+#include <cstdint>
+#include <cstdio>
+
+// The integer value is formatted rather than the pointer: "%p" and "%lp"
+// differ between runtimes in width, case and prefix. An unsigned long holds
+// 32 bits on both Windows architectures.
+const char* FormatAddress(const void* address, char (&text)[kAddressTextSize])
+{
+    uintptr_t value = reinterpret_cast<uintptr_t>(address);
+    unsigned long high = static_cast<unsigned long>(value >> 16 >> 16);  // 0 on a 32-bit build
+    unsigned long low = static_cast<unsigned long>(value & 0xFFFFFFFFu);
+
+    if (high != 0)
+        snprintf(text, sizeof text, "%08lX%08lX", high, low);
+    else
+        snprintf(text, sizeof text, "%08lX", low);
+    return text;
+}

@@ -1,0 +1,198 @@
+// sentrymem: the memory report as a user sees it (three lines on standard
+// error, nothing on standard output), and the address text in-process.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "addrtext.h"
+#include "wintest.h"
+
+namespace {
+
+// A file that takes one standard stream of the program: inheritable, and
+// deleted when the test closes it.
+class Capture {
+public:
+    Capture()
+    {
+        char dir[MAX_PATH], path[MAX_PATH];
+        GetTempPathA(MAX_PATH, dir);
+        GetTempFileNameA(dir, "smt", 0, path);
+        SECURITY_ATTRIBUTES sa{sizeof sa, NULL, TRUE};
+        m_h = CreateFileA(path, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                          &sa, CREATE_ALWAYS, FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE,
+                          NULL);
+    }
+    ~Capture()
+    {
+        if (m_h != INVALID_HANDLE_VALUE)
+            CloseHandle(m_h);
+    }
+    Capture(const Capture&) = delete;
+    Capture& operator=(const Capture&) = delete;
+
+    HANDLE Handle() const { return m_h; }
+
+    // Everything written to it, byte for byte.
+    std::string Bytes() const
+    {
+        std::string s;
+        SetFilePointer(m_h, 0, NULL, FILE_BEGIN);
+        char buf[4096];
+        DWORD n;
+        while (ReadFile(m_h, buf, sizeof buf, &n, NULL) && n > 0)
+            s.append(buf, n);
+        return s;
+    }
+
+private:
+    HANDLE m_h = INVALID_HANDLE_VALUE;
+};
+
+struct Output {
+    bool exited = false;
+    std::string out, err;
+};
+
+// Runs sentrymem.exe to its end with standard output and standard error
+// each in a file of its own.
+Output RunSentrymem()
+{
+    Output run;
+    Capture out, err;
+    if (out.Handle() == INVALID_HANDLE_VALUE || err.Handle() == INVALID_HANDLE_VALUE) {
+        ADD_FAILURE() << "cannot make the capture files";
+        return run;
+    }
+    SECURITY_ATTRIBUTES sa{sizeof sa, NULL, TRUE};
+    HANDLE hIn = CreateFileA("NUL", GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, &sa,
+                             OPEN_EXISTING, 0, NULL);
+
+    std::string path = wt::BinDir() + "\\sentrymem.exe";
+    std::string cmd = "\"" + path + "\"";
+    STARTUPINFOA si{};
+    si.cb = sizeof si;
+    si.dwFlags = STARTF_USESTDHANDLES;
+    si.hStdInput = hIn;
+    si.hStdOutput = out.Handle();
+    si.hStdError = err.Handle();
+    PROCESS_INFORMATION pi{};
+    BOOL started = CreateProcessA(path.c_str(), cmd.data(), NULL, NULL, TRUE, 0, NULL, "C:\\",
+                                  &si, &pi);
+    if (hIn != INVALID_HANDLE_VALUE)
+        CloseHandle(hIn);
+    if (!started) {
+        ADD_FAILURE() << "cannot start " << path << ", error " << GetLastError();
+        return run;
+    }
+    run.exited = WaitForSingleObject(pi.hProcess, wt::kTimeout) == WAIT_OBJECT_0;
+    if (!run.exited) {
+        TerminateProcess(pi.hProcess, 1);
+        WaitForSingleObject(pi.hProcess, wt::kTimeout);
+    }
+    CloseHandle(pi.hThread);
+    CloseHandle(pi.hProcess);
+    run.out = out.Bytes();
+    run.err = err.Bytes();
+    return run;
+}
+
+// Splits text into lines that each end in CR LF; false if any line does
+// not (a bare LF, a bare CR, or text after the last CR LF).
+bool CrLfLines(const std::string& text, std::vector<std::string>& lines)
+{
+    lines.clear();
+    size_t start = 0;
+    while (start < text.size()) {
+        size_t lf = text.find('\n', start);
+        if (lf == std::string::npos || lf == start || text[lf - 1] != '\r')
+            return false;
+        std::string line = text.substr(start, lf - 1 - start);
+        if (line.find('\r') != std::string::npos)
+            return false;
+        lines.push_back(line);
+        start = lf + 1;
+    }
+    return true;
+}
+
+// The address of one line: what the pattern's first group took.
+std::string Address(const std::string& line, const std::regex& pattern)
+{
+    std::smatch m;
+    return std::regex_match(line, m, pattern) ? m[1].str() : std::string();
+}
+
+}  // namespace
+
+TEST(Sentrymem, ReportsCommitAndBothLocksOnStandardError)
+{
+    Output run = RunSentrymem();
+    ASSERT_TRUE(run.exited) << "sentrymem did not end";
+
+    EXPECT_EQ(run.out, "") << "standard output stays empty when the reservation succeeds";
+
+    std::vector<std::string> lines;
+    ASSERT_TRUE(CrLfLines(run.err, lines)) << "every line ends in CR LF, no bare LF:\n" << run.err;
+    ASSERT_EQ(lines.size(), 3u) << run.err;
+
+    // The commit succeeds, here as on Windows; its address is 8 upper-case
+    // hexadecimal digits because it fits in 32 bits (wine-notes: 0x010A0000).
+    static const std::regex commit("Committed 512 bytes at address ([0-9A-F]{8})");
+    std::string address = Address(lines[0], commit);
+    ASSERT_NE(address, "") << "commit line: " << lines[0];
+    EXPECT_NE(address, "00000000");
+    EXPECT_EQ(std::stoul(address, nullptr, 16) % 0x1000, 0u) << "a region starts on a page";
+
+    // Whether a guard page locks depends on the system (Wine fails where
+    // Windows may not, with other codes): each lock line may take either of
+    // its forms, and a failure's code is checked for its format only, lower-
+    // case hexadecimal after the first lock, unsigned decimal after the
+    // second, without leading zeros, sign or prefix.
+    static const std::regex firstLocked("Lock Achieved at ([0-9A-F]{8})");
+    static const std::regex firstFailed("Cannot lock at ([0-9A-F]{8}), error = (0|[1-9a-f][0-9a-f]{0,7})");
+    static const std::regex secondLocked("2nd Lock Achieved at ([0-9A-F]{8})");
+    static const std::regex secondFailed("Cannot get 2nd lock at ([0-9A-F]{8}), error = (0|[1-9][0-9]{0,9})");
+    struct {
+        const std::string& line;
+        const std::regex& locked;
+        const std::regex& failed;
+    } locks[] = {{lines[1], firstLocked, firstFailed}, {lines[2], secondLocked, secondFailed}};
+    for (auto& lock : locks) {
+        std::string at = Address(lock.line, lock.locked);
+        if (at.empty())
+            at = Address(lock.line, lock.failed);
+        EXPECT_EQ(at, address) << "lock line: " << lock.line;
+    }
+    std::smatch m;
+    if (std::regex_match(lines[2], m, secondFailed)) {
+        EXPECT_LE(std::stoull(m[2].str()), 0xFFFFFFFFull) << "a DWORD: " << lines[2];
+    }
+}
+
+TEST(Sentrymem, FormatsAddressesAsUpperCaseHexadecimal)
+{
+    struct {
+        uintptr_t value;
+        const char* text;
+    } cases[] = {
+        {0, "00000000"},
+        {0xA, "0000000A"},
+        {0x10A0000, "010A0000"},
+        {0xFFFFFFFF, "FFFFFFFF"},
+#if UINTPTR_MAX > 0xFFFFFFFFu
+        {0x100000000, "0000000100000000"},
+        {0x7FFDEADBEEF0000, "07FFDEADBEEF0000"},
+        {UINTPTR_MAX, "FFFFFFFFFFFFFFFF"},
+#endif
+    };
+    for (auto& c : cases) {
+        char text[kAddressTextSize];
+        const char* result = FormatAddress(reinterpret_cast<const void*>(c.value), text);
+        EXPECT_EQ(result, text) << "returns its buffer";
+        EXPECT_STREQ(text, c.text) << std::hex << c.value;
+    }
+}
