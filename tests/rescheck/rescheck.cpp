@@ -1,0 +1,580 @@
+// rescheck: every shipped program (the i686 build, PE32) against the same
+// program as tested (the x86_64 build beside this test, PE32+): the PE
+// format of each, the subsystem, imports of system DLLs only, and the same
+// resources byte for byte with the same version strings.
+//
+// The shipped folder is SHIPPED_DIR from CMake; the programs are those it
+// holds together with every program that CMake builds (shipped.h), so a
+// program added later is checked without editing this file. Each program is
+// a case of its own: Shipped/Exe.<check>/<program>.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstring>
+#include <map>
+#include <set>
+#include <sstream>
+
+#include "pefile.h"
+#include "shipped.h"
+#include "wintest.h"
+
+namespace {
+
+const char kBuildShipped[] =
+    "build the i686 preset first (cmake --preset i686 && cmake --build --preset i686)";
+
+std::string Lower(std::string s)
+{
+    for (char& c : s)
+        c = (char)tolower((unsigned char)c);
+    return s;
+}
+
+bool IsFile(const std::string& path)
+{
+    DWORD attr = GetFileAttributesA(path.c_str());
+    return attr != INVALID_FILE_ATTRIBUTES && !(attr & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+bool IsFolder(const std::string& path)
+{
+    DWORD attr = GetFileAttributesA(path.c_str());
+    return attr != INVALID_FILE_ATTRIBUTES && (attr & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+std::string ShippedPath(const std::string& exe) { return std::string(kShippedDir) + "\\" + exe; }
+std::string TestedPath(const std::string& exe) { return wt::BinDir() + "\\" + exe; }
+
+bool IsProgram(const std::string& exe)
+{
+    for (const std::string& p : kPrograms)
+        if (Lower(p) == Lower(exe))
+            return true;
+    return false;
+}
+
+bool IsConsoleProgram(const std::string& exe)
+{
+    for (const std::string& p : kConsolePrograms)
+        if (Lower(p) == Lower(exe))
+            return true;
+    return false;
+}
+
+// The .exe files in the shipped folder, by listing it.
+std::vector<std::string> ListShipped()
+{
+    std::vector<std::string> found;
+    if (!kShippedDir[0])
+        return found;
+    WIN32_FIND_DATAA fd;
+    HANDLE h = FindFirstFileA(ShippedPath("*.exe").c_str(), &fd);
+    if (h == INVALID_HANDLE_VALUE)
+        return found;
+    do {
+        if (!(fd.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
+            found.push_back(fd.cFileName);
+    } while (FindNextFileA(h, &fd));
+    FindClose(h);
+    return found;
+}
+
+// What the cases run over: every program CMake builds and every .exe that
+// is shipped, each once.
+std::vector<std::string> CaseList()
+{
+    std::vector<std::string> all = kPrograms;
+    for (const std::string& exe : ListShipped())
+        if (!IsProgram(exe))
+            all.push_back(exe);
+    std::sort(all.begin(), all.end(),
+              [](const std::string& a, const std::string& b) { return Lower(a) < Lower(b); });
+    return all;
+}
+
+// A fatal failure unless the shipped folder exists.
+void RequireShippedFolder()
+{
+    ASSERT_TRUE(kShippedDir[0])
+        << "SHIPPED_DIR is not set: configure this build with the x86_64 preset, which sets it to "
+           "<source>/build/i686/bin, and "
+        << kBuildShipped;
+    ASSERT_TRUE(IsFolder(kShippedDir))
+        << "the shipped folder " << kShippedDir << " does not exist: " << kBuildShipped;
+}
+
+// --- PE -------------------------------------------------------------------
+
+PeFile Parse(const std::string& path)
+{
+    std::vector<BYTE> bytes;
+    PeFile pe;
+    std::string error;
+    EXPECT_TRUE(ReadWholeFile(path, bytes)) << "cannot read " << path;
+    EXPECT_TRUE(ParsePe(bytes, pe, &error)) << path << ": " << error;
+    return pe;
+}
+
+std::string Hex(unsigned value)
+{
+    char buf[16];
+    snprintf(buf, sizeof buf, "0x%X", value);
+    return buf;
+}
+
+// Windows' own DLLs, as a program for 32-bit Windows may import them. Not
+// the api-ms-win-* sets of the Universal CRT: they are not on every Windows.
+const std::set<std::string> kSystemDlls = {
+    "advapi32.dll", "comctl32.dll", "comdlg32.dll", "crypt32.dll",  "gdi32.dll",
+    "imm32.dll",    "kernel32.dll", "mpr.dll",      "msvcrt.dll",   "netapi32.dll",
+    "ntdll.dll",    "ole32.dll",    "oleaut32.dll", "rpcrt4.dll",   "secur32.dll",
+    "setupapi.dll", "shell32.dll",  "shlwapi.dll",  "user32.dll",   "uxtheme.dll",
+    "version.dll",  "winmm.dll",    "winspool.drv", "ws2_32.dll",   "wsock32.dll",
+};
+
+// --- resources ------------------------------------------------------------
+
+// A resource type or name: "#<number>" for an integer identifier.
+std::string ResId(LPCSTR id)
+{
+    if (IS_INTRESOURCE(id))
+        return "#" + std::to_string((unsigned)(ULONG_PTR)id);
+    return id;
+}
+
+LPCSTR AsId(const std::string& id)
+{
+    if (!id.empty() && id[0] == '#')
+        return MAKEINTRESOURCEA(std::stoul(id.substr(1)));
+    return id.c_str();
+}
+
+std::string TypeName(const std::string& type)
+{
+    static const std::map<std::string, const char*> names = {
+        {"#1", "RT_CURSOR"},       {"#2", "RT_BITMAP"},      {"#3", "RT_ICON"},
+        {"#4", "RT_MENU"},         {"#5", "RT_DIALOG"},      {"#6", "RT_STRING"},
+        {"#7", "RT_FONTDIR"},      {"#8", "RT_FONT"},        {"#9", "RT_ACCELERATOR"},
+        {"#10", "RT_RCDATA"},      {"#11", "RT_MESSAGETABLE"}, {"#12", "RT_GROUP_CURSOR"},
+        {"#14", "RT_GROUP_ICON"},  {"#16", "RT_VERSION"},    {"#24", "RT_MANIFEST"},
+    };
+    auto it = names.find(type);
+    return it == names.end() ? type : it->second;
+}
+
+struct ResKey {
+    std::string type, name;
+    WORD lang;
+    auto operator<=>(const ResKey&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& os, const ResKey& k)
+{
+    return os << "(" << TypeName(k.type) << ", " << k.name << ", " << k.lang << ")";
+}
+
+// A program opened as a data file: its resources, not its code.
+class DataFile {
+public:
+    explicit DataFile(const std::string& path)
+        : m_h(LoadLibraryExA(path.c_str(), NULL, LOAD_LIBRARY_AS_DATAFILE)), m_error(GetLastError())
+    {
+    }
+    ~DataFile()
+    {
+        if (m_h)
+            FreeLibrary(m_h);
+    }
+    DataFile(const DataFile&) = delete;
+    DataFile& operator=(const DataFile&) = delete;
+    HMODULE Handle() const { return m_h; }
+    DWORD Error() const { return m_error; }
+
+    // Every (type, name, language) it carries; false if enumeration failed
+    // for any reason other than there being no resources.
+    bool Enumerate(std::set<ResKey>& keys) const
+    {
+        Walk walk{m_h, &keys, true, {}, {}};
+        SetLastError(0);
+        if (!EnumResourceTypesA(m_h, OnType, (LONG_PTR)&walk)) {
+            DWORD e = GetLastError();
+            if (e != ERROR_RESOURCE_DATA_NOT_FOUND && e != ERROR_RESOURCE_TYPE_NOT_FOUND)
+                return false;
+        }
+        return walk.ok;
+    }
+
+    std::vector<BYTE> Bytes(const ResKey& k) const
+    {
+        HRSRC hr = FindResourceExA(m_h, AsId(k.type), AsId(k.name), k.lang);
+        if (!hr)
+            return {};
+        DWORD size = SizeofResource(m_h, hr);
+        HGLOBAL hg = LoadResource(m_h, hr);
+        const BYTE* p = hg ? (const BYTE*)LockResource(hg) : nullptr;
+        if (!p)
+            return {};
+        return std::vector<BYTE>(p, p + size);
+    }
+
+private:
+    struct Walk {
+        HMODULE h;
+        std::set<ResKey>* keys;
+        bool ok;
+        std::string type, name;
+    };
+    static BOOL CALLBACK OnType(HMODULE h, LPSTR type, LONG_PTR param)
+    {
+        Walk* w = (Walk*)param;
+        w->type = ResId(type);
+        if (!EnumResourceNamesA(h, type, OnName, param))
+            w->ok = false;
+        return TRUE;
+    }
+    static BOOL CALLBACK OnName(HMODULE h, LPCSTR type, LPSTR name, LONG_PTR param)
+    {
+        Walk* w = (Walk*)param;
+        w->name = ResId(name);
+        if (!EnumResourceLanguagesA(h, type, name, OnLanguage, param))
+            w->ok = false;
+        return TRUE;
+    }
+    static BOOL CALLBACK OnLanguage(HMODULE, LPCSTR, LPCSTR, WORD lang, LONG_PTR param)
+    {
+        Walk* w = (Walk*)param;
+        w->keys->insert({w->type, w->name, lang});
+        return TRUE;
+    }
+
+    HMODULE m_h;
+    DWORD m_error;
+};
+
+// --- version information --------------------------------------------------
+
+// Reads the keys of a version resource as it is stored (VS_VERSIONINFO of
+// UTF-16 entries: wLength, wValueLength, wType, key, padding, value,
+// padding, children). Only the keys are read: the values are compared
+// through VerQueryValueA.
+class VersionBlock {
+public:
+    explicit VersionBlock(std::vector<BYTE> bytes) : m_bytes(std::move(bytes)) {}
+
+    // Keys of the strings in the string table named table ("040904B0"),
+    // matched without regard to case; false if the block is malformed or
+    // has no such table.
+    bool StringKeys(const std::string& table, std::set<std::string>& keys, std::string& error) const
+    {
+        Entry root;
+        if (!Read(0, m_bytes.size(), root, error))
+            return false;
+        if (root.key != "VS_VERSION_INFO") {
+            error = "the root entry is \"" + root.key + "\", not VS_VERSION_INFO";
+            return false;
+        }
+        // The root's value is VS_FIXEDFILEINFO, given in bytes.
+        size_t at = Align(root.valueAt + root.valueLength);
+        for (const Entry& sfi : Children(at, root.end, error)) {
+            if (sfi.key != "StringFileInfo")
+                continue;
+            for (const Entry& st : Children(Align(sfi.valueAt), sfi.end, error)) {
+                if (Lower(st.key) != Lower(table))
+                    continue;
+                for (const Entry& s : Children(Align(st.valueAt), st.end, error))
+                    keys.insert(s.key);
+                return error.empty();
+            }
+        }
+        if (error.empty())
+            error = "no string table " + table;
+        return false;
+    }
+
+private:
+    struct Entry {
+        std::string key;
+        size_t valueAt = 0, valueLength = 0, end = 0;
+    };
+
+    static size_t Align(size_t at) { return (at + 3) & ~(size_t)3; }
+
+    WORD Word(size_t at) const { return (WORD)(m_bytes[at] | m_bytes[at + 1] << 8); }
+
+    bool Read(size_t at, size_t limit, Entry& e, std::string& error) const
+    {
+        if (at + 6 > limit) {
+            error = "an entry runs past its parent";
+            return false;
+        }
+        WORD length = Word(at), valueLength = Word(at + 2);
+        if (length < 6 || at + length > limit) {
+            error = "an entry's length is out of bounds";
+            return false;
+        }
+        e.end = at + length;
+        size_t p = at + 6;
+        e.key.clear();
+        for (;; p += 2) {
+            if (p + 2 > e.end) {
+                error = "an entry's key has no terminating zero";
+                return false;
+            }
+            WORD c = Word(p);
+            if (!c)
+                break;
+            e.key += c < 0x80 ? (char)c : '?';
+        }
+        e.valueAt = Align(p + 2);
+        e.valueLength = valueLength;
+        return true;
+    }
+
+    std::vector<Entry> Children(size_t at, size_t end, std::string& error) const
+    {
+        std::vector<Entry> list;
+        while (error.empty() && at + 6 <= end) {
+            Entry e;
+            if (!Read(at, end, e, error))
+                break;
+            list.push_back(e);
+            at = Align(e.end);
+        }
+        return list;
+    }
+
+    std::vector<BYTE> m_bytes;
+};
+
+// GetFileVersionInfoA's block for a file, empty if it has none.
+std::vector<BYTE> VersionInfo(const std::string& path)
+{
+    DWORD handle = 0;
+    DWORD size = GetFileVersionInfoSizeA(path.c_str(), &handle);
+    if (!size)
+        return {};
+    std::vector<BYTE> block(size);
+    if (!GetFileVersionInfoA(path.c_str(), handle, size, block.data()))
+        return {};
+    return block;
+}
+
+std::vector<DWORD> Translations(std::vector<BYTE>& block)
+{
+    WORD* pairs = nullptr;
+    UINT len = 0;
+    if (!VerQueryValueA(block.data(), "\\VarFileInfo\\Translation", (void**)&pairs, &len) || !pairs)
+        return {};
+    std::vector<DWORD> list;
+    for (UINT i = 0; i + 1 < len / 2; i += 2)
+        list.push_back((DWORD)pairs[i] << 16 | pairs[i + 1]);
+    return list;
+}
+
+std::string TableName(DWORD translation)
+{
+    char buf[16];
+    snprintf(buf, sizeof buf, "%08lX", (unsigned long)translation);
+    return buf;
+}
+
+// The value of one string, or false if VerQueryValueA does not find it.
+bool VersionString(std::vector<BYTE>& block, const std::string& table, const std::string& key,
+                   std::string& value)
+{
+    std::string query = "\\StringFileInfo\\" + table + "\\" + key;
+    char* p = nullptr;
+    UINT len = 0;
+    if (!VerQueryValueA(block.data(), query.c_str(), (void**)&p, &len))
+        return false;
+    value = (p && len) ? std::string(p, strnlen(p, len)) : std::string();
+    return true;
+}
+
+// --- the cases ------------------------------------------------------------
+
+class Exe : public testing::TestWithParam<std::string> {
+protected:
+    void SetUp() override
+    {
+        const std::string& exe = GetParam();
+        ASSERT_NO_FATAL_FAILURE(RequireShippedFolder());
+        if (!IsProgram(exe)) {  // listed from the folder when the tests were discovered
+            ASSERT_TRUE(IsFile(Shipped()))
+                << exe << " is gone from the shipped folder " << kShippedDir;
+        }
+        ASSERT_TRUE(IsFile(Shipped())) << exe << " is not in the shipped folder " << kShippedDir
+                                       << ": " << kBuildShipped;
+        ASSERT_TRUE(IsFile(Tested())) << exe << " is shipped but not built in the tested folder "
+                                      << wt::BinDir()
+                                      << ": every shipped program must be built by both presets";
+    }
+
+    std::string Shipped() const { return ShippedPath(GetParam()); }
+    std::string Tested() const { return TestedPath(GetParam()); }
+};
+
+TEST_P(Exe, PeFormat)
+{
+    PeFile shipped = Parse(Shipped());
+    EXPECT_EQ(Hex(shipped.magic), Hex(IMAGE_NT_OPTIONAL_HDR32_MAGIC)) << Shipped() << ": PE32";
+    EXPECT_EQ(Hex(shipped.machine), Hex(IMAGE_FILE_MACHINE_I386)) << Shipped() << ": i386";
+
+    PeFile tested = Parse(Tested());
+    EXPECT_EQ(Hex(tested.magic), Hex(IMAGE_NT_OPTIONAL_HDR64_MAGIC)) << Tested() << ": PE32+";
+    EXPECT_EQ(Hex(tested.machine), Hex(IMAGE_FILE_MACHINE_AMD64)) << Tested() << ": x64";
+}
+
+TEST_P(Exe, Subsystem)
+{
+    bool console = IsConsoleProgram(GetParam());
+    WORD expected = console ? IMAGE_SUBSYSTEM_WINDOWS_CUI : IMAGE_SUBSYSTEM_WINDOWS_GUI;
+    const char* what = console ? "console (3): added with add_console_program"
+                               : "GUI (2): a window program";
+    EXPECT_EQ(Parse(Shipped()).subsystem, expected) << Shipped() << " should be " << what;
+    EXPECT_EQ(Parse(Tested()).subsystem, expected) << Tested() << " should be " << what;
+}
+
+TEST_P(Exe, SystemImportsOnly)
+{
+    for (const std::string& path : {Shipped(), Tested()}) {
+        PeFile pe = Parse(path);
+        EXPECT_FALSE(pe.imports.empty())
+            << path << " imports nothing: the import directory was not read";
+        std::vector<std::string> all = pe.imports;
+        all.insert(all.end(), pe.delayImports.begin(), pe.delayImports.end());
+        for (const std::string& dll : all) {
+            std::string name = Lower(dll);
+            bool runtime = name.starts_with("libstdc++") || name.starts_with("libgcc") ||
+                           name.starts_with("libwinpthread");
+            EXPECT_TRUE(kSystemDlls.count(name))
+                << path << " imports " << dll
+                << (runtime ? ", a MinGW runtime DLL that no Windows has: link it statically"
+                            : ", which is not a Windows system DLL");
+        }
+    }
+}
+
+TEST_P(Exe, SameResources)
+{
+    DataFile shipped(Shipped()), tested(Tested());
+    // Under Wine 8 a 64-bit process loads a PE32 as a data file, as Windows does.
+    ASSERT_TRUE(shipped.Handle())
+        << "LoadLibraryExA(AS_DATAFILE) " << Shipped() << ": error " << shipped.Error();
+    ASSERT_TRUE(tested.Handle())
+        << "LoadLibraryExA(AS_DATAFILE) " << Tested() << ": error " << tested.Error();
+
+    std::set<ResKey> inShipped, inTested;
+    ASSERT_TRUE(shipped.Enumerate(inShipped)) << Shipped() << ": resource enumeration failed";
+    ASSERT_TRUE(tested.Enumerate(inTested)) << Tested() << ": resource enumeration failed";
+    // Cross-check with the file: a resource directory means resources found.
+    EXPECT_EQ(inShipped.empty(), Parse(Shipped()).resourceSize == 0) << Shipped();
+    EXPECT_EQ(inTested.empty(), Parse(Tested()).resourceSize == 0) << Tested();
+
+    for (const ResKey& k : inShipped)
+        EXPECT_TRUE(inTested.count(k)) << k << " is shipped but not in " << Tested();
+    for (const ResKey& k : inTested)
+        EXPECT_TRUE(inShipped.count(k)) << k << " is in " << Tested() << " but not shipped";
+
+    for (const ResKey& k : inShipped) {
+        if (!inTested.count(k))
+            continue;
+        std::vector<BYTE> a = shipped.Bytes(k), b = tested.Bytes(k);
+        EXPECT_FALSE(a.empty()) << k << ": cannot load it from " << Shipped();
+        if (a == b)
+            continue;
+        size_t common = std::min(a.size(), b.size());
+        size_t at = std::mismatch(a.begin(), a.begin() + common, b.begin()).first - a.begin();
+        ADD_FAILURE() << k << " differs: " << a.size() << " bytes shipped, " << b.size()
+                      << " bytes tested, first difference at byte " << at;
+    }
+}
+
+TEST_P(Exe, SameVersionStrings)
+{
+    std::vector<BYTE> shipped = VersionInfo(Shipped()), tested = VersionInfo(Tested());
+    DataFile shippedFile(Shipped()), testedFile(Tested());
+    ASSERT_TRUE(shippedFile.Handle() && testedFile.Handle());
+    std::set<ResKey> keys;
+    ASSERT_TRUE(shippedFile.Enumerate(keys));
+    const ResKey* versionKey = nullptr;
+    for (const ResKey& k : keys)
+        if (k.type == "#16")
+            versionKey = &k;
+
+    // GetFileVersionInfoA finds a version exactly where the resources hold one.
+    EXPECT_EQ(!shipped.empty(), versionKey != nullptr) << Shipped();
+    EXPECT_EQ(!tested.empty(), versionKey != nullptr) << Tested();
+    if (shipped.empty() || tested.empty())
+        return;  // no version resource: nothing more to compare
+
+    VS_FIXEDFILEINFO *fixedShipped = nullptr, *fixedTested = nullptr;
+    UINT len = 0;
+    ASSERT_TRUE(VerQueryValueA(shipped.data(), "\\", (void**)&fixedShipped, &len) && fixedShipped);
+    ASSERT_TRUE(VerQueryValueA(tested.data(), "\\", (void**)&fixedTested, &len) && fixedTested);
+    EXPECT_EQ(fixedShipped->dwSignature, 0xFEEF04BDu);
+    EXPECT_EQ(memcmp(fixedShipped, fixedTested, sizeof(VS_FIXEDFILEINFO)), 0)
+        << "VS_FIXEDFILEINFO differs";
+
+    std::vector<DWORD> translations = Translations(shipped);
+    ASSERT_FALSE(translations.empty()) << Shipped() << ": \\VarFileInfo\\Translation lists nothing";
+    EXPECT_EQ(translations, Translations(tested)) << "the translations differ";
+
+    VersionBlock rawShipped(shippedFile.Bytes(*versionKey)), rawTested(testedFile.Bytes(*versionKey));
+    for (DWORD translation : translations) {
+        std::string table = TableName(translation);
+        SCOPED_TRACE("\\StringFileInfo\\" + table);
+        std::set<std::string> names, testedNames;
+        std::string error;
+        ASSERT_TRUE(rawShipped.StringKeys(table, names, error)) << Shipped() << ": " << error;
+        ASSERT_TRUE(rawTested.StringKeys(table, testedNames, error)) << Tested() << ": " << error;
+        EXPECT_FALSE(names.empty()) << "the string table is empty";
+        EXPECT_EQ(names, testedNames) << "the string tables have different keys";
+        names.insert(testedNames.begin(), testedNames.end());
+        for (const std::string& key : names) {
+            std::string shippedValue, testedValue;
+            EXPECT_TRUE(VersionString(shipped, table, key, shippedValue))
+                << key << " not found in " << Shipped();
+            EXPECT_TRUE(VersionString(tested, table, key, testedValue))
+                << key << " not found in " << Tested();
+            EXPECT_EQ(shippedValue, testedValue) << key;
+        }
+    }
+}
+
+std::string CaseName(const testing::TestParamInfo<std::string>& info)
+{
+    std::string name = info.param;
+    if (Lower(name).ends_with(".exe"))
+        name.resize(name.size() - 4);
+    for (char& c : name)
+        if (!isalnum((unsigned char)c))
+            c = '_';
+    return name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Shipped, Exe, testing::ValuesIn(CaseList()), CaseName);
+
+// --- the folder as a whole ------------------------------------------------
+
+TEST(ShippedFolder, HoldsEveryProgram)
+{
+    ASSERT_FALSE(kPrograms.empty()) << "CMake found no program under programs/";
+    ASSERT_NO_FATAL_FAILURE(RequireShippedFolder());
+    for (const std::string& exe : kPrograms)
+        EXPECT_TRUE(IsFile(ShippedPath(exe)))
+            << exe << " is not in the shipped folder " << kShippedDir << ": " << kBuildShipped;
+}
+
+TEST(ShippedFolder, HoldsOnlyPrograms)
+{
+    ASSERT_NO_FATAL_FAILURE(RequireShippedFolder());
+    for (const std::string& exe : ListShipped())
+        EXPECT_TRUE(IsProgram(exe))
+            << exe << " is in the shipped folder " << kShippedDir
+            << " but is no program under programs/ (left from an older build?)";
+}
+
+}  // namespace
