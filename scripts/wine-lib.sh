@@ -35,6 +35,8 @@ wine_prefix_ready() {  # $1 = prefix directory; makes it once, under a lock
     # Without a window manager Wine waits about 2 s whenever a window hides;
     # unmanaged windows avoid that and Wine draws their frames itself.
     wine_exec reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1
+    # A program that crashes ends at once: no crash dialog that waits for a user.
+    wine_exec reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f >/dev/null 2>&1
     "$WINESERVER" -w
     touch "$prefix/.ready"
   ) 9>"$prefix.lock"

@@ -17,17 +17,6 @@ using Lines = std::vector<std::string>;
 
 namespace {
 
-// A crash here, a stack overrun caught by the guard included, ends this
-// program at once with the exception code as its exit code, instead of
-// leaving it waiting in the system's crash dialog.
-const LPTOP_LEVEL_EXCEPTION_FILTER g_previousFilter =
-    SetUnhandledExceptionFilter([](EXCEPTION_POINTERS* ep) -> LONG {
-        fprintf(stderr, "restypes_test: exception 0x%08lx\n",
-                (unsigned long)ep->ExceptionRecord->ExceptionCode);
-        fflush(stderr);
-        return EXCEPTION_EXECUTE_HANDLER;
-    });
-
 const Lines kOneTest = {"Icon", "Menu", "Dialog", "Group Icon", "Version Information"};
 
 HWND ListBox(const App& app)

@@ -3,6 +3,8 @@
 // shows what went wrong.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 #include "wintest.h"
 
 namespace {
@@ -33,6 +35,13 @@ class ScreenshotOnFailure : public testing::EmptyTestEventListener {
 
 int main(int argc, char** argv)
 {
+    // A crash (a stack guard's among them) ends the test program at once,
+    // failing its tests, instead of waiting in the system's crash dialog.
+    SetUnhandledExceptionFilter([](EXCEPTION_POINTERS* ep) -> LONG {
+        fprintf(stderr, "crashed: exception 0x%08lx\n", (unsigned long)ep->ExceptionRecord->ExceptionCode);
+        fflush(stderr);
+        return EXCEPTION_EXECUTE_HANDLER;
+    });
     testing::InitGoogleTest(&argc, argv);
     testing::UnitTest::GetInstance()->listeners().Append(new ScreenshotOnFailure);
     return RUN_ALL_TESTS();

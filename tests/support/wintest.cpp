@@ -15,11 +15,7 @@ std::string BinDir()
 
 std::string OutDir()
 {
-    // bin sits in build\<preset>\bin under the project root.
-    std::string dir = BinDir();
-    for (int i = 0; i < 3; i++)
-        dir = dir.substr(0, dir.find_last_of('\\'));
-    return dir + "\\out";
+    return WINTEST_OUT_DIR;
 }
 
 std::string CPath(const char* rel)
@@ -245,40 +241,74 @@ std::string BoxText(HWND hBox)
     return ItemText(hBox, 0xFFFF);
 }
 
+namespace {
+// The 32-bit pixels of a cx x cy bitmap, top row first.
+std::vector<DWORD> Pixels(HDC hdc, HBITMAP hbm, int cx, int cy)
+{
+    BITMAPINFO bmi{};
+    bmi.bmiHeader.biSize = sizeof bmi.bmiHeader;
+    bmi.bmiHeader.biWidth = cx;
+    bmi.bmiHeader.biHeight = -cy;
+    bmi.bmiHeader.biPlanes = 1;
+    bmi.bmiHeader.biBitCount = 32;
+    std::vector<DWORD> px(cx * cy);
+    GetDIBits(hdc, hbm, 0, cy, px.data(), &bmi, DIB_RGB_COLORS);
+    for (DWORD& p : px)
+        p &= 0xFFFFFF;
+    return px;
+}
+}  // namespace
+
 UINT BoxIcon(HWND hBox)
 {
     HWND hIcon = GetDlgItem(hBox, 1088);
     if (!hIcon || !IsWindowVisible(hIcon))
         return 0;
-    // Other processes' icon handles mean nothing here: compare pixels with
-    // the system icons drawn in this process.
+    // Other processes' icon handles mean nothing here: compare what the
+    // screen shows with the system icons drawn in this process over the
+    // box's background, taken from just outside the icon. The screen is read
+    // through the screen DC: under Wine, GetPixel on GetDC of the icon static
+    // of another process's box gives CLR_INVALID. A box laid out right to
+    // left (Hebrew, Arabic) may show its icon mirrored: both count.
     RECT rc;
-    GetClientRect(hIcon, &rc);
+    GetWindowRect(hIcon, &rc);
     int cx = GetSystemMetrics(SM_CXICON), cy = GetSystemMetrics(SM_CYICON);
-    HDC hdcScreen = GetDC(hIcon);
+    HDC hdcScreen = GetDC(NULL);
     HDC hdcMem = CreateCompatibleDC(hdcScreen);
-    HBITMAP hbm = CreateCompatibleBitmap(hdcScreen, cx, cy);
-    HGDIOBJ old = SelectObject(hdcMem, hbm);
+    HBITMAP hbmShown = CreateCompatibleBitmap(hdcScreen, cx, cy);
+    HBITMAP hbmIcon = CreateCompatibleBitmap(hdcScreen, cx, cy);
+    HGDIOBJ old = SelectObject(hdcMem, hbmShown);
+    BitBlt(hdcMem, 0, 0, cx, cy, hdcScreen, rc.left, rc.top, SRCCOPY);
+    HBRUSH hbrBack = CreateSolidBrush(GetPixel(hdcScreen, rc.left - 1, rc.top - 1));
+    SelectObject(hdcMem, hbmIcon);  // GetDIBits needs the bitmap out of the DC
+    SelectObject(hdcMem, old);
+    std::vector<DWORD> shown = Pixels(hdcMem, hbmShown, cx, cy);
+
     struct { UINT flag; LPCSTR id; } icons[] = {
         {MB_ICONHAND, IDI_HAND}, {MB_ICONQUESTION, IDI_QUESTION},
         {MB_ICONEXCLAMATION, IDI_EXCLAMATION}, {MB_ICONASTERISK, IDI_ASTERISK}};
     UINT result = 0;
     for (auto& icon : icons) {
-        BitBlt(hdcMem, 0, 0, cx, cy, hdcScreen, 0, 0, SRCCOPY);  // background as shown
+        RECT all = {0, 0, cx, cy};
+        SelectObject(hdcMem, hbmIcon);
+        FillRect(hdcMem, &all, hbrBack);
         DrawIcon(hdcMem, 0, 0, LoadIconA(NULL, icon.id));
-        bool same = true;
-        for (int y = 0; y < cy && same; y++)
-            for (int x = 0; x < cx && same; x++)
-                same = GetPixel(hdcMem, x, y) == GetPixel(hdcScreen, x, y);
-        if (same) {
+        SelectObject(hdcMem, old);
+        std::vector<DWORD> drawn = Pixels(hdcMem, hbmIcon, cx, cy);
+        bool same = drawn == shown, mirrored = true;
+        for (int y = 0; y < cy && mirrored; y++)
+            for (int x = 0; x < cx && mirrored; x++)
+                mirrored = drawn[y * cx + x] == shown[y * cx + cx - 1 - x];
+        if (same || mirrored) {
             result = icon.flag;
             break;
         }
     }
-    SelectObject(hdcMem, old);
-    DeleteObject(hbm);
+    DeleteObject(hbrBack);
+    DeleteObject(hbmIcon);
+    DeleteObject(hbmShown);
     DeleteDC(hdcMem);
-    ReleaseDC(hIcon, hdcScreen);
+    ReleaseDC(NULL, hdcScreen);
     return result;
 }
 
