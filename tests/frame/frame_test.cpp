@@ -163,21 +163,7 @@ INSTANTIATE_TEST_SUITE_P(Programs, FrameProgram, testing::ValuesIn(kPrograms),
 
 // --- the shared About box ---------------------------------------------------------
 
-struct CloseCase {
-    const char* name;
-    void (*close)(HWND box);
-};
-
-const CloseCase kClosers[] = {
-    {"OK", [](HWND box) { wt::Click(box, IDOK); }},
-    {"Enter", [](HWND box) { wt::Key(box, VK_RETURN); }},
-    {"Esc", [](HWND box) { wt::Key(box, VK_ESCAPE); }},
-    {"CloseBox", [](HWND box) { PostMessageA(box, WM_SYSCOMMAND, SC_CLOSE, 0); }},
-};
-
-void PrintTo(const CloseCase& c, std::ostream* os) { *os << c.name; }
-
-class AboutBox : public testing::TestWithParam<CloseCase> {};
+class AboutBox : public testing::TestWithParam<wt::DialogCloser> {};
 
 TEST_P(AboutBox, ShowsTheTemplateAndCloses)
 {
@@ -198,7 +184,7 @@ TEST_P(AboutBox, ShowsTheTemplateAndCloses)
     EXPECT_TRUE(app.Running());
 }
 
-INSTANTIATE_TEST_SUITE_P(Closers, AboutBox, testing::ValuesIn(kClosers),
+INSTANTIATE_TEST_SUITE_P(Closers, AboutBox, testing::ValuesIn(wt::kDialogClosers),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // In-process, where DialogBoxParamA's result can be seen: the template from
@@ -248,7 +234,7 @@ INT_PTR RunAboutBox(void (*input)(HWND box), bool expectClosed)
 
 TEST(AboutDlgProc, ClosesWithOneByOkEnterEscAndCloseBox)
 {
-    for (auto& c : kClosers)
+    for (auto& c : wt::kDialogClosers)
         EXPECT_EQ(RunAboutBox(c.close, true), 1) << c.name;
 }
 

@@ -280,20 +280,6 @@ TEST(AddTypeToList, NamesStandardTypesAndNumbersTheRest)
 
 namespace {
 
-struct CloseCase {
-    const char* name;
-    void (*close)(HWND box);
-};
-
-const CloseCase kClosers[] = {
-    {"OK", [](HWND box) { wt::Click(box, IDOK); }},
-    {"Enter", [](HWND box) { wt::Key(box, VK_RETURN); }},
-    {"Esc", [](HWND box) { wt::Key(box, VK_ESCAPE); }},
-    {"CloseBox", [](HWND box) { PostMessageA(box, WM_SYSCOMMAND, SC_CLOSE, 0); }},
-};
-
-void PrintTo(const CloseCase& c, std::ostream* os) { *os << c.name; }
-
 Lines VersionTexts(HWND box)
 {
     Lines texts;
@@ -306,7 +292,7 @@ const char kCopyright[] = "Copyright (C) 2026 Your Company";
 
 }  // namespace
 
-class VersionAbout : public testing::TestWithParam<CloseCase> {};
+class VersionAbout : public testing::TestWithParam<wt::DialogCloser> {};
 
 TEST_P(VersionAbout, ShowsTheVersionEntriesEachTimeAndCloses)
 {
@@ -330,7 +316,7 @@ TEST_P(VersionAbout, ShowsTheVersionEntriesEachTimeAndCloses)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Closers, VersionAbout, testing::ValuesIn(kClosers),
+INSTANTIATE_TEST_SUITE_P(Closers, VersionAbout, testing::ValuesIn(wt::kDialogClosers),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ResTypes, ResourcesAreHebrewAndNoMore)
@@ -410,7 +396,7 @@ TEST(VersionAboutDlgProc, ClosesWithOneByOkEnterEscAndCloseBox)
     HMODULE hExe = LoadLibraryExA((wt::BinDir() + "\\restypes.exe").c_str(), NULL,
                                   LOAD_LIBRARY_AS_DATAFILE);
     ASSERT_TRUE(hExe);
-    for (auto& c : kClosers)
+    for (auto& c : wt::kDialogClosers)
         EXPECT_EQ(RunVersionAbout(hExe, "AboutBox", c.close).result, 1) << c.name;
     FreeLibrary(hExe);
 }

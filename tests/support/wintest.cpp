@@ -338,6 +338,18 @@ void Key(HWND hwnd, WORD vk)
     PostMessageA(target, WM_KEYUP, vk, 1 | (scan << 16) | 0xC0000000u);
 }
 
+const DialogCloser kDialogClosers[4] = {
+    {"OK", [](HWND hDlg) { Click(hDlg, IDOK); }},
+    {"Enter", [](HWND hDlg) { Key(hDlg, VK_RETURN); }},
+    {"Esc", [](HWND hDlg) { Key(hDlg, VK_ESCAPE); }},
+    {"CloseBox", [](HWND hDlg) { PostMessageA(hDlg, WM_SYSCOMMAND, SC_CLOSE, 0); }},
+};
+
+void PrintTo(const DialogCloser& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
 // --- pixels --------------------------------------------------------------------
 
 COLORREF Pixel(HWND hwnd, int x, int y)

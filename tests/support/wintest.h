@@ -4,6 +4,7 @@
 
 #include <windows.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -113,6 +114,15 @@ std::vector<int> Buttons(HWND hDlg);
 void Click(HWND hDlg, int id);
 // Types a key into a window (WM_KEYDOWN/UP posted to the focus control).
 void Key(HWND hwnd, WORD vk);
+
+// The four ways a user closes a dialog with IDOK or IDCANCEL: "OK", Enter,
+// Esc and the close box.
+struct DialogCloser {
+    const char* name;
+    void (*close)(HWND hDlg);
+};
+extern const DialogCloser kDialogClosers[4];
+void PrintTo(const DialogCloser& c, std::ostream* os);
 
 // Pixels as the screen shows them.
 COLORREF Pixel(HWND hwnd, int x, int y);  // client coordinates
