@@ -38,6 +38,9 @@ wine_prefix_ready() {  # $1 = prefix directory; makes it once, under a lock
     # A program that crashes ends at once: no crash dialog that waits for a user.
     wine_exec reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f >/dev/null 2>&1
     "$WINESERVER" -w
+    # This Wine does not find the Marlett font of fonts-wine in its data
+    # folder, and draws the caption buttons as letters without it.
+    cp /usr/share/wine/fonts/marlett.ttf "$prefix/drive_c/windows/Fonts/" 2>/dev/null || true
     touch "$prefix/.ready"
   ) 9>"$prefix.lock"
 }
