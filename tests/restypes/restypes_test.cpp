@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <map>
 
 #include "frame.h"
 #include "frameids.h"
@@ -321,31 +320,11 @@ INSTANTIATE_TEST_SUITE_P(Closers, VersionAbout, testing::ValuesIn(wt::kDialogClo
 
 TEST(ResTypes, ResourcesAreHebrewAndNoMore)
 {
-    // Every resource of the program, by type and name, with its languages.
-    HMODULE hExe = LoadLibraryExA((wt::BinDir() + "\\restypes.exe").c_str(), NULL,
-                                  LOAD_LIBRARY_AS_DATAFILE);
-    ASSERT_TRUE(hExe);
-    using Found = std::map<std::string, std::vector<WORD>>;
-    Found found;
-    static auto addLanguage = [](HMODULE, LPCSTR type, LPCSTR name, WORD lang, LONG_PTR p) -> BOOL {
-        (*(Found*)p)[ResourceKey(type) + " " + ResourceKey(name)].push_back(lang);
-        return TRUE;
-    };
-    static auto addName = [](HMODULE h, LPCSTR type, LPSTR name, LONG_PTR p) -> BOOL {
-        return EnumResourceLanguagesA(h, type, name, addLanguage, p);
-    };
-    EnumResourceTypesA(hExe, [](HMODULE h, LPSTR type, LONG_PTR p) -> BOOL {
-        return EnumResourceNamesA(h, type, addName, p);
-    }, (LONG_PTR)&found);
-    FreeLibrary(hExe);
-
-    const std::vector<WORD> hebrew = {MAKELANGID(LANG_HEBREW, SUBLANG_DEFAULT)};
-    ASSERT_EQ(hebrew[0], 1037);
-    const Found expected = {
-        {"#3 #1", hebrew}, {"#3 #2", hebrew}, {"#4 MYAPP", hebrew},
-        {"#5 ABOUTBOX", hebrew}, {"#14 MYAPP", hebrew}, {"#16 #1", hebrew},
-    };
-    EXPECT_EQ(found, expected);
+    // The icon group with its two images, the menu, the About box and the
+    // version resource, all Hebrew (1037): no SMALL icon, no string table.
+    ASSERT_EQ(MAKELANGID(LANG_HEBREW, SUBLANG_DEFAULT), 1037);
+    EXPECT_EQ(wt::Resources("restypes.exe"),
+              "14 MYAPP 1037\n16 1 1037\n3 * 1037\n3 * 1037\n4 MYAPP 1037\n5 ABOUTBOX 1037\n");
 }
 
 // --- VersionAboutDlgProc in-process: its result and its buffers -----------------------

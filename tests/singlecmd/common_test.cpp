@@ -1,6 +1,5 @@
 // What the three single-command programs take from the frame: title, class,
 // menu and resources in their locale, the shared About box, exit codes.
-#include <algorithm>
 
 #include "frameids.h"
 #include "singlecmd.h"
@@ -29,48 +28,6 @@ std::string Stem(const char* exe)
 }
 void PrintTo(const Program& p, std::ostream* os) { *os << p.exe; }
 
-std::string ResName(LPCSTR s)
-{
-    return IS_INTRESOURCE(s) ? std::to_string((UINT_PTR)s) : std::string(s);
-}
-
-// "type name language" per resource, sorted; icon images, numbered by the
-// resource compiler, as "3 * language".
-std::string Resources(const std::string& path)
-{
-    HMODULE exe = LoadLibraryExA(path.c_str(), NULL, LOAD_LIBRARY_AS_DATAFILE);
-    if (!exe)
-        return "cannot load " + path;
-    std::vector<std::string> lines;
-    struct Walk {
-        HMODULE exe;
-        std::vector<std::string>* lines;
-        std::string type, name;
-    } walk{exe, &lines, "", ""};
-    EnumResourceTypesA(exe, [](HMODULE h, LPSTR type, LONG_PTR lp) -> BOOL {
-        Walk* w = (Walk*)lp;
-        w->type = ResName(type);
-        EnumResourceNamesA(h, type, [](HMODULE h, LPCSTR type, LPSTR name, LONG_PTR lp) -> BOOL {
-            Walk* w = (Walk*)lp;
-            w->name = type == RT_ICON ? "*" : ResName(name);
-            EnumResourceLanguagesA(h, type, name, [](HMODULE, LPCSTR, LPCSTR, WORD lang,
-                                                     LONG_PTR lp) -> BOOL {
-                Walk* w = (Walk*)lp;
-                w->lines->push_back(w->type + " " + w->name + " " + std::to_string(lang));
-                return TRUE;
-            }, lp);
-            return TRUE;
-        }, lp);
-        return TRUE;
-    }, (LONG_PTR)&walk);
-    FreeLibrary(exe);
-    std::sort(lines.begin(), lines.end());
-    std::string all;
-    for (auto& line : lines)
-        all += line + "\n";
-    return all;
-}
-
 class SingleCommand : public testing::TestWithParam<Program> {};
 
 }  // namespace
@@ -92,7 +49,7 @@ TEST_P(SingleCommand, ResourcesAreTheSharedOnesInItsLocale)
     // The icon group with its two images, the menu and the About box: no
     // version resource, no string table, nothing else, all in one language.
     const std::string lang = std::string(" ") + std::to_string(GetParam().lang) + "\n";
-    EXPECT_EQ(Resources(wt::BinDir() + "\\" + GetParam().exe),
+    EXPECT_EQ(wt::Resources(GetParam().exe),
               "14 MYAPP" + lang + "3 *" + lang + "3 *" + lang + "4 MYAPP" + lang +
                   "5 ABOUTBOX" + lang);
 }

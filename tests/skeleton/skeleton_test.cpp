@@ -55,6 +55,15 @@ TEST(Skeleton, AboutDoesNothing)
     EXPECT_FALSE(IsZoomed(app.Wnd()));
 }
 
+TEST(Skeleton, ResourcesAreItsOwnAndNoAboutBox)
+{
+    // Icon groups "MyApp" (two images) and "SMALL" (one), menu "Generic" and
+    // version 1, all English (United States): no dialog template at all.
+    EXPECT_EQ(wt::Resources("skeleton.exe"),
+              "14 MYAPP 1033\n14 SMALL 1033\n16 1 1033\n3 * 1033\n3 * 1033\n3 * 1033\n"
+              "4 GENERIC 1033\n");
+}
+
 TEST(Skeleton, VersionResource)
 {
     std::string path = wt::BinDir() + "\\skeleton.exe";

@@ -1,5 +1,6 @@
 #include "wintest.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <stdexcept>
 
@@ -348,6 +349,56 @@ const DialogCloser kDialogClosers[4] = {
 void PrintTo(const DialogCloser& c, std::ostream* os)
 {
     *os << c.name;
+}
+
+// --- resources ----------------------------------------------------------------
+
+namespace {
+std::string ResourceName(LPCSTR s)
+{
+    return IS_INTRESOURCE(s) ? std::to_string((UINT_PTR)s) : std::string(s);
+}
+
+struct ResourceWalk {
+    std::vector<std::string> lines;
+    std::string type, name;
+};
+
+BOOL CALLBACK AddLanguage(HMODULE, LPCSTR, LPCSTR, WORD lang, LONG_PTR lParam)
+{
+    ResourceWalk* w = (ResourceWalk*)lParam;
+    w->lines.push_back(w->type + " " + w->name + " " + std::to_string(lang));
+    return TRUE;
+}
+
+BOOL CALLBACK AddName(HMODULE hModule, LPCSTR type, LPSTR name, LONG_PTR lParam)
+{
+    ResourceWalk* w = (ResourceWalk*)lParam;
+    w->name = type == RT_ICON ? "*" : ResourceName(name);
+    return EnumResourceLanguagesA(hModule, type, name, AddLanguage, lParam);
+}
+
+BOOL CALLBACK AddType(HMODULE hModule, LPSTR type, LONG_PTR lParam)
+{
+    ((ResourceWalk*)lParam)->type = ResourceName(type);
+    return EnumResourceNamesA(hModule, type, AddName, lParam);
+}
+}  // namespace
+
+std::string Resources(const std::string& exeName)
+{
+    std::string path = BinDir() + "\\" + exeName;
+    HMODULE exe = LoadLibraryExA(path.c_str(), NULL, LOAD_LIBRARY_AS_DATAFILE);
+    if (!exe)
+        return "cannot load " + path;
+    ResourceWalk walk;
+    EnumResourceTypesA(exe, AddType, (LONG_PTR)&walk);
+    FreeLibrary(exe);
+    std::sort(walk.lines.begin(), walk.lines.end());
+    std::string all;
+    for (auto& line : walk.lines)
+        all += line + "\n";
+    return all;
 }
 
 // --- pixels --------------------------------------------------------------------

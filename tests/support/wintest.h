@@ -124,6 +124,11 @@ struct DialogCloser {
 extern const DialogCloser kDialogClosers[4];
 void PrintTo(const DialogCloser& c, std::ostream* os);
 
+// Every resource a built program carries, one "type name language" line
+// each, sorted; integer ids by number, and icon images (which the resource
+// compiler numbers) as "3 * language". E.g. "4 MYAPP 1033\n".
+std::string Resources(const std::string& exeName);
+
 // Pixels as the screen shows them.
 COLORREF Pixel(HWND hwnd, int x, int y);  // client coordinates
 // Saves the screen rectangle of hwnd (whole screen for NULL) as a PNG.
