@@ -1,6 +1,5 @@
 // What the three single-command programs take from the frame: title, class,
 // menu and resources in their locale, the shared About box, exit codes.
-
 #include "frameids.h"
 #include "singlecmd.h"
 
