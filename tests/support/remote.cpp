@@ -2,6 +2,8 @@
 // to a record: Wine does not carry those across processes.
 #include "wintest.h"
 
+#include <cstddef>
+
 namespace wt {
 
 RemoteMemory::RemoteMemory(DWORD pid, size_t cb) : m_cb(cb)
@@ -57,23 +59,40 @@ std::string StatusText(HWND hStatus, int part)
     return buf;
 }
 
-std::string TreeItemText(HWND hTree, HTREEITEM hItem)
+namespace {
+// Asks a control for an item record whose pszText points to a buffer: the
+// record and the buffer go over in one block, pszText pointing into it.
+template <class Item>
+std::string ItemText(HWND hwnd, UINT msg, WPARAM wParam, Item item)
 {
-    // The record and its text buffer in one block: pszText points into it.
     struct Block {
-        TVITEMA item;
+        Item item;
         char text[128];
-    } block{};
-    RemoteMemory mem(ProcessOf(hTree), sizeof block);
-    block.item.mask = TVIF_TEXT;
-    block.item.hItem = hItem;
+    } block{item, {}};
+    RemoteMemory mem(ProcessOf(hwnd), sizeof block);
     block.item.pszText = (LPSTR)((BYTE*)mem.Ptr() + offsetof(Block, text));
     block.item.cchTextMax = sizeof block.text;
-    if (!mem.Write(&block, sizeof block) ||
-        !SendMessageA(hTree, TVM_GETITEMA, 0, (LPARAM)mem.Ptr()) || !mem.Read(&block, sizeof block))
+    if (!mem.Write(&block, sizeof block) || !SendMessageA(hwnd, msg, wParam, (LPARAM)mem.Ptr()) ||
+        !mem.Read(&block, sizeof block))
         return "";
     block.text[sizeof block.text - 1] = 0;
     return block.text;
+}
+}  // namespace
+
+std::string TreeItemText(HWND hTree, HTREEITEM hItem)
+{
+    TVITEMA item{};
+    item.mask = TVIF_TEXT;
+    item.hItem = hItem;
+    return ItemText(hTree, TVM_GETITEMA, 0, item);
+}
+
+std::string TabItemText(HWND hTab, int index)
+{
+    TCITEMA item{};
+    item.mask = TCIF_TEXT;
+    return ItemText(hTab, TCM_GETITEMA, index, item);
 }
 
 }  // namespace wt

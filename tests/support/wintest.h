@@ -180,8 +180,10 @@ template <class T> LRESULT SendWithRecord(HWND hwnd, UINT msg, WPARAM wParam, T*
 {
     return SendWithRecord(hwnd, msg, wParam, (void*)record, sizeof *record);
 }
-// A status bar part's text (SB_GETTEXTA) and a tree item's (TVM_GETITEMA).
+// A status bar part's text (SB_GETTEXTA), a tree item's (TVM_GETITEMA) and
+// a tab's (TCM_GETITEMA).
 std::string StatusText(HWND hStatus, int part);
 std::string TreeItemText(HWND hTree, HTREEITEM hItem);
+std::string TabItemText(HWND hTab, int index);
 
 }  // namespace wt
