@@ -44,9 +44,12 @@ struct Branches {
         wt::SendWithRecord(Tree(), TVM_GETITEMRECT, TRUE, &rc);
         return rc;
     }
+    // Clicks an item's text near its left end: with all items shown, the
+    // tree's scroll bars cover the right part of the deeper ones.
     void ClickItem(const std::string& text) const
     {
-        wt::ClickAt(ct::Middle(Tree(), ItemRect(Find(text))));
+        RECT rc = ItemRect(Find(text));
+        wt::ClickAt(wt::ScreenPoint(Tree(), rc.left + 4, (rc.top + rc.bottom) / 2));
     }
     bool Selected(const std::string& text) const
     {
@@ -168,7 +171,7 @@ TEST(Branchview, ExpandAllShowsTheChainAndTwoSiblings)
     RECT r3 = b.ItemRect(three), r4 = b.ItemRect(four), r5 = b.ItemRect(five);
     EXPECT_GT(r4.left, r3.left);
     EXPECT_EQ(r5.left, r4.left);
-    EXPECT_EQ(r5.top, r4.bottom);
+    EXPECT_EQ(r5.top - r4.top, TreeView_GetItemHeight(b.Tree()));
 }
 
 TEST(Branchview, CommandsActOnTheSelectedItem)

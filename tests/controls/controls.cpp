@@ -7,9 +7,16 @@ HWND Child(HWND parent, const char* cls)
     return FindWindowExA(parent, NULL, cls, NULL);
 }
 
+std::string Contents(HWND hwnd)
+{
+    char buf[256] = "";
+    SendMessageA(hwnd, WM_GETTEXT, sizeof buf, (LPARAM)buf);
+    return buf;
+}
+
 bool WaitText(HWND hwnd, const std::string& text)
 {
-    return wt::WaitFor([&] { return wt::Text(hwnd) == text; });
+    return wt::WaitFor([&] { return Contents(hwnd) == text; });
 }
 
 POINT Middle(HWND hwnd)
@@ -29,8 +36,13 @@ void ClickArrow(HWND hUpDown, bool upper)
 {
     RECT rc;
     GetWindowRect(hUpDown, &rc);
+    // Two clicks close together in time and place make a double click,
+    // which the control may take as one: each click lands 6 pixels away
+    // from the one before.
+    static int side = -1;
+    side = -side;
     int quarter = (rc.bottom - rc.top) / 4;
-    wt::ClickAt(POINT{(rc.left + rc.right) / 2, upper ? rc.top + quarter : rc.bottom - 1 - quarter});
+    wt::ClickAt(POINT{(rc.left + rc.right) / 2 + 3 * side, upper ? rc.top + quarter : rc.bottom - 1 - quarter});
 }
 
 bool Focus(HWND hwnd, POINT at)

@@ -13,7 +13,10 @@ namespace ct {
 
 // The first child of parent of that class, NULL if none.
 HWND Child(HWND parent, const char* cls);
-// Waits until the window's text is text; true if it came.
+// What a window holds (WM_GETTEXT: across processes, GetWindowTextA gives
+// only the text the window was given, not what was typed into it).
+std::string Contents(HWND hwnd);
+// Waits until the window holds text; true if it came.
 bool WaitText(HWND hwnd, const std::string& text);
 // The middle of a window on the screen, and of a client rectangle of it.
 POINT Middle(HWND hwnd);

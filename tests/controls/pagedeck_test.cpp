@@ -68,23 +68,23 @@ TEST(Pagedeck, PageTemplatesAsBuilt)
     const std::string page = "DIALOG 2,16 158x106 style 0x50800000 exstyle 0x0 menu \"\" class \"\" "
                              "caption \"\" font none\n";
     EXPECT_EQ(wt::DialogTemplate("pagedeck.exe", "MYDB1"),
-              page + "Button 106 \"Reset\" 92,34 37x14 0x50010000 ex 0x0\n"
-                     "Button 1 \"OK\" 92,53 37x14 0x50010000 ex 0x0\n"
-                     "Edit 103 \"\" 10,10 30x12 0x50810000 ex 0x0\n"
-                     "Button 104 \"Option 1\" 10,40 48x12 0x50010003 ex 0x0\n"
-                     "Button 105 \"Option 2\" 10,60 48x12 0x50010003 ex 0x0\n");
+              page + "BUTTON 106 \"Reset\" 92,34 37x14 0x50010000 ex 0x0\n"
+                     "BUTTON 1 \"OK\" 92,53 37x14 0x50010000 ex 0x0\n"
+                     "EDIT 103 \"\" 10,10 30x12 0x50810000 ex 0x0\n"
+                     "BUTTON 104 \"Option 1\" 10,40 48x12 0x50010003 ex 0x0\n"
+                     "BUTTON 105 \"Option 2\" 10,60 48x12 0x50010003 ex 0x0\n");
     EXPECT_EQ(wt::DialogTemplate("pagedeck.exe", "MYDB2"),
-              page + "Button 1 \"OK\" 92,53 37x14 0x50010000 ex 0x0\n"
-                     "Static 3 \"Choose Pitch\" 10,10 60x12 0x50020000 ex 0x0\n"
-                     "Button 107 \"High Pitch\" 10,40 48x12 0x50000009 ex 0x0\n"
-                     "Button 108 \"Medium Pitch\" 10,60 52x12 0x50000009 ex 0x0\n"
-                     "Button 108 \"Low Pitch\" 10,80 48x12 0x50000009 ex 0x0\n");
+              page + "BUTTON 1 \"OK\" 92,53 37x14 0x50010000 ex 0x0\n"
+                     "STATIC 3 \"Choose Pitch\" 10,10 60x12 0x50020000 ex 0x0\n"
+                     "BUTTON 107 \"High Pitch\" 10,40 48x12 0x50000009 ex 0x0\n"
+                     "BUTTON 108 \"Medium Pitch\" 10,60 52x12 0x50000009 ex 0x0\n"
+                     "BUTTON 108 \"Low Pitch\" 10,80 48x12 0x50000009 ex 0x0\n");
     EXPECT_EQ(wt::DialogTemplate("pagedeck.exe", "MYDB3"),
-              page + "Button 1 \"OK\" 92,53 37x14 0x50010000 ex 0x0\n"
-                     "Static 2 \"Choose  Page Size\" 10,10 70x12 0x50020000 ex 0x0\n"
-                     "Button 109 \"Small\" 10,40 48x12 0x50000009 ex 0x0\n"
-                     "Button 110 \"Medium\" 10,60 48x12 0x50000009 ex 0x0\n"
-                     "Button 111 \"Large\" 10,80 48x12 0x50000009 ex 0x0\n");
+              page + "BUTTON 1 \"OK\" 92,53 37x14 0x50010000 ex 0x0\n"
+                     "STATIC 2 \"Choose  Page Size\" 10,10 70x12 0x50020000 ex 0x0\n"
+                     "BUTTON 109 \"Small\" 10,40 48x12 0x50000009 ex 0x0\n"
+                     "BUTTON 110 \"Medium\" 10,60 48x12 0x50000009 ex 0x0\n"
+                     "BUTTON 111 \"Large\" 10,80 48x12 0x50000009 ex 0x0\n");
 }
 
 TEST(Pagedeck, StartsOnTheOptionsPage)

@@ -97,8 +97,8 @@ TEST(Sliderbox, DialogTemplateAsBuilt)
     EXPECT_EQ(wt::DialogTemplate("sliderbox.exe", "TestDialog"),
               "DIALOG 20,20 179x90 style 0x90C800C0 exstyle 0x0 menu \"\" class \"\" "
               "caption \"Demonstrate a Track Control\" font 8 \"MS Sans Serif\"\n"
-              "Button 2 \"Cancel\" 52,74 64x14 0x50010000 ex 0x0\n"
-              "Edit 345 \"\" 10,10 30x12 0x50810000 ex 0x0\n");
+              "BUTTON 2 \"Cancel\" 52,74 64x14 0x50010000 ex 0x0\n"
+              "EDIT 345 \"\" 10,10 30x12 0x50810000 ex 0x0\n");
 }
 
 TEST(Sliderbox, OpensAtFiveOfZeroToTen)

@@ -46,10 +46,16 @@ struct Reader {
 
 std::string ItemClass(const std::string& cls)
 {
-    static const char* const predefined[] = {"Button", "Edit", "Static", "ListBox", "ScrollBar",
-                                             "ComboBox"};
+    // By ordinal or by name: the resource compilers differ, the dialog
+    // manager takes both.
+    static const char* const predefined[] = {"BUTTON", "EDIT", "STATIC", "LISTBOX", "SCROLLBAR",
+                                             "COMBOBOX"};
     int atom = cls[0] == '#' ? atoi(cls.c_str() + 1) : 0;
-    return atom >= 0x80 && atom < 0x86 ? predefined[atom - 0x80] : cls;
+    if (atom >= 0x80 && atom < 0x86)
+        return predefined[atom - 0x80];
+    std::string upper = cls;
+    CharUpperA(upper.data());
+    return upper;
 }
 }  // namespace
 
@@ -94,7 +100,8 @@ std::string DialogTemplate(const std::string& exeName, const char* name)
                   icy = (short)r.Word();
             int id = (short)r.Word();
             std::string itemClass = ItemClass(r.NameOrOrdinal()), text = r.NameOrOrdinal();
-            r.p = (const WORD*)((const BYTE*)r.p + r.Word());  // creation data
+            WORD extra = r.Word();  // creation data, skipped
+            r.p = (const WORD*)((const BYTE*)r.p + extra);
             snprintf(line, sizeof line, "%s %d \"%s\" %d,%d %dx%d 0x%08lX ex 0x%lX\n",
                      itemClass.c_str(), id, text.c_str(), ix, iy, icx, icy,
                      (unsigned long)itemStyle, (unsigned long)itemEx);

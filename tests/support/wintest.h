@@ -133,7 +133,8 @@ std::string Resources(const std::string& exeName);
 // A dialog template of a built program (by its resource name), as text: a
 // line "DIALOG x,y cxxcy style 0x... exstyle 0x... menu "" class "" caption
 // "..." font none|points "face"", then one line per control in order:
-// "class id "text" x,y cxxcy 0x<style> ex 0x<exstyle>" (ids signed).
+// "CLASS id "text" x,y cxxcy 0x<style> ex 0x<exstyle>" (ids signed, class
+// names in capitals, the predefined ones by name).
 std::string DialogTemplate(const std::string& exeName, const char* name);
 
 // Pixels as the screen shows them.
