@@ -68,16 +68,7 @@ std::vector<DWORD> Band(HDC hdc, int y, int cx, int cy)
     HGDIOBJ old = SelectObject(hdcMem, hbm);
     BitBlt(hdcMem, 0, 0, cx, cy, hdc, 0, y, SRCCOPY);
     SelectObject(hdcMem, old);
-    BITMAPINFO bmi{};
-    bmi.bmiHeader.biSize = sizeof bmi.bmiHeader;
-    bmi.bmiHeader.biWidth = cx;
-    bmi.bmiHeader.biHeight = -cy;
-    bmi.bmiHeader.biPlanes = 1;
-    bmi.bmiHeader.biBitCount = 32;
-    std::vector<DWORD> px(cx * cy);
-    GetDIBits(hdcMem, hbm, 0, cy, px.data(), &bmi, DIB_RGB_COLORS);
-    for (DWORD& p : px)
-        p &= 0xFFFFFF;
+    std::vector<DWORD> px = wt::Pixels(hdcMem, hbm, cx, cy);
     DeleteObject(hbm);
     DeleteDC(hdcMem);
     return px;

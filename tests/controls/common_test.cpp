@@ -2,9 +2,9 @@
 // menu, resources, version block, and exit code 0 by "E&xit" and by the
 // system menu.
 #include <cstring>
+#include <tuple>
 
 #include "controls.h"
-#include "frameids.h"
 
 using wt::App;
 
@@ -112,34 +112,21 @@ INSTANTIATE_TEST_SUITE_P(Programs, GenericVersion, testing::Values("pagedeck.exe
                          [](const auto& info) { return Stem(info.param); });
 
 namespace {
-
-struct ExitCase {
-    const char* exe;
-    const char* how;
-    void (*close)(App& app);
-};
-
-void ByExit(App& app) { app.Command(IDM_EXIT); }
-void BySystemMenu(App& app) { PostMessageA(app.Wnd(), WM_SYSCOMMAND, SC_CLOSE, 0); }
-
-const ExitCase kExits[] = {
-    {"pagedeck.exe", "Exit", ByExit},   {"pagedeck.exe", "SystemMenuClose", BySystemMenu},
-    {"branchview.exe", "Exit", ByExit}, {"branchview.exe", "SystemMenuClose", BySystemMenu},
-    {"sliderbox.exe", "Exit", ByExit},  {"sliderbox.exe", "SystemMenuClose", BySystemMenu},
-};
-void PrintTo(const ExitCase& c, std::ostream* os) { *os << c.exe << " " << c.how; }
-
+using ExitCase = std::tuple<const char*, wt::AppCloser>;
 class ControlsExit : public testing::TestWithParam<ExitCase> {};
-
 }  // namespace
 
 TEST_P(ControlsExit, EndsWithCodeZero)
 {
-    App app(GetParam().exe);
-    GetParam().close(app);
+    App app(std::get<0>(GetParam()));
+    std::get<1>(GetParam()).close(app);
     EXPECT_EQ(app.WaitExit(), 0u);
 }
 
-INSTANTIATE_TEST_SUITE_P(Programs, ControlsExit, testing::ValuesIn(kExits), [](const auto& info) {
-    return Stem(info.param.exe) + "_" + info.param.how;
-});
+INSTANTIATE_TEST_SUITE_P(Programs, ControlsExit,
+                         testing::Combine(testing::Values("pagedeck.exe", "branchview.exe",
+                                                          "sliderbox.exe"),
+                                          testing::ValuesIn(wt::kAppClosers)),
+                         [](const auto& info) {
+                             return Stem(std::get<0>(info.param)) + "_" + std::get<1>(info.param).name;
+                         });

@@ -125,6 +125,15 @@ struct DialogCloser {
 extern const DialogCloser kDialogClosers[4];
 void PrintTo(const DialogCloser& c, std::ostream* os);
 
+// The two ways a user ends a frame program's main window: "E&xit" (command
+// 100) and Close on the system menu.
+struct AppCloser {
+    const char* name;
+    void (*close)(App& app);
+};
+extern const AppCloser kAppClosers[2];
+void PrintTo(const AppCloser& c, std::ostream* os);
+
 // Every resource a built program carries, one "type name language" line
 // each, sorted; integer ids by number, and icon images (which the resource
 // compiler numbers) as "3 * language". E.g. "4 MYAPP 1033\n".
@@ -139,6 +148,8 @@ std::string DialogTemplate(const std::string& exeName, const char* name);
 
 // Pixels as the screen shows them.
 COLORREF Pixel(HWND hwnd, int x, int y);  // client coordinates
+// The RGB pixels of a cx x cy bitmap (not selected into a DC), top row first.
+std::vector<DWORD> Pixels(HDC hdc, HBITMAP hbm, int cx, int cy);
 // Saves the screen rectangle of hwnd (whole screen for NULL) as a PNG.
 bool SaveScreenshot(HWND hwnd, const std::string& path);
 bool WritePng(const std::string& path, int width, int height, const BYTE* bgra);
