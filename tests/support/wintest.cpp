@@ -242,8 +242,6 @@ std::string BoxText(HWND hBox)
     return ItemText(hBox, 0xFFFF);
 }
 
-namespace {
-// The 32-bit pixels of a cx x cy bitmap, top row first.
 std::vector<DWORD> Pixels(HDC hdc, HBITMAP hbm, int cx, int cy)
 {
     BITMAPINFO bmi{};
@@ -258,7 +256,6 @@ std::vector<DWORD> Pixels(HDC hdc, HBITMAP hbm, int cx, int cy)
         p &= 0xFFFFFF;
     return px;
 }
-}  // namespace
 
 UINT BoxIcon(HWND hBox)
 {
@@ -347,6 +344,16 @@ const DialogCloser kDialogClosers[4] = {
 };
 
 void PrintTo(const DialogCloser& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+const AppCloser kAppClosers[2] = {
+    {"Exit", [](App& app) { app.Command(100); }},
+    {"SystemMenuClose", [](App& app) { PostMessageA(app.Wnd(), WM_SYSCOMMAND, SC_CLOSE, 0); }},
+};
+
+void PrintTo(const AppCloser& c, std::ostream* os)
 {
     *os << c.name;
 }
