@@ -22,26 +22,57 @@ wine_exec() {  # runs wine64 with the Hebrew ANSI code page (1255), which
   fi
 }
 
-wine_prefix_ready() {  # $1 = prefix directory; makes it once, under a lock
-  local prefix=$1
-  [ -e "$prefix/.ready" ] && return 0
+# Font faces that Windows has and Wine lacks, mapped to free faces from
+# Debian packages (scripts/setup): a metric-compatible monospace for Courier
+# New, a geometric sans with a demibold for Century Gothic. Without them both
+# fall back to one proportional face and look and measure alike.
+WINE_FONT_REPLACEMENTS=(
+  "Courier New=Liberation Mono"
+  "Century Gothic=URW Gothic"
+)
+
+wine_prefix_recipe() {  # $1 = prefix; the settings of a made prefix, safe to repeat
+  local prefix=$1 pair
+  # Without a window manager Wine waits about 2 s whenever a window hides;
+  # unmanaged windows avoid that and Wine draws their frames itself.
+  wine_exec reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1
+  # A program that crashes ends at once: no crash dialog that waits for a user.
+  wine_exec reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f >/dev/null 2>&1
+  for pair in "${WINE_FONT_REPLACEMENTS[@]}"; do
+    wine_exec reg add 'HKCU\Software\Wine\Fonts\Replacements' \
+      /v "${pair%%=*}" /d "${pair#*=}" /f >/dev/null 2>&1
+  done
+  # This Wine does not find the Marlett font of fonts-wine in its data
+  # folder, and draws the caption buttons as letters without it.
+  cp /usr/share/wine/fonts/marlett.ttf "$prefix/drive_c/windows/Fonts/" 2>/dev/null || true
+}
+
+# The stamp that marks a prefix ready names the recipe it was made with, so
+# prefixes made before a change of the recipe take the new one.
+wine_prefix_stamp() {
+  { declare -f wine_prefix_recipe; printf '%s\n' "${WINE_FONT_REPLACEMENTS[@]}"; } | sha1sum | cut -c1-16
+}
+
+wine_prefix_ready() {  # $1 = prefix directory; makes or updates it once, under a lock
+  local prefix=$1 stamp
+  stamp=$(wine_prefix_stamp)
+  [ "$(cat "$prefix/.ready" 2>/dev/null)" = "$stamp" ] && return 0
   mkdir -p "$prefix"
   (
     flock 9
-    [ -e "$prefix/.ready" ] && exit 0
-    echo "wine: making the private Wine prefix $prefix (about ten seconds, once)" >&2
+    [ "$(cat "$prefix/.ready" 2>/dev/null)" = "$stamp" ] && exit 0
     wine_env "$prefix"
-    DISPLAY= wine_exec wineboot --init >/dev/null 2>&1
-    # Without a window manager Wine waits about 2 s whenever a window hides;
-    # unmanaged windows avoid that and Wine draws their frames itself.
-    wine_exec reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1
-    # A program that crashes ends at once: no crash dialog that waits for a user.
-    wine_exec reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f >/dev/null 2>&1
-    "$WINESERVER" -w
-    # This Wine does not find the Marlett font of fonts-wine in its data
-    # folder, and draws the caption buttons as letters without it.
-    cp /usr/share/wine/fonts/marlett.ttf "$prefix/drive_c/windows/Fonts/" 2>/dev/null || true
-    touch "$prefix/.ready"
+    if [ -e "$prefix/system.reg" ]; then
+      echo "wine: updating the private Wine prefix $prefix to a changed recipe" >&2
+    else
+      echo "wine: making the private Wine prefix $prefix (about ten seconds, once)" >&2
+      DISPLAY= wine_exec wineboot --init >/dev/null 2>&1
+    fi
+    wine_prefix_recipe "$prefix"
+    # The registry reaches its files when the wineserver ends; a session's
+    # wineserver stays, and writes them when the session stops.
+    session_alive "$prefix" || "$WINESERVER" -w
+    echo "$stamp" >"$prefix/.ready"
   ) 9>"$prefix.lock"
 }
 
