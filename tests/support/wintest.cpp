@@ -243,20 +243,9 @@ std::string BoxText(HWND hBox)
 }
 
 namespace {
-// The 32-bit pixels of a cx x cy bitmap, top row first.
 std::vector<DWORD> Pixels(HDC hdc, HBITMAP hbm, int cx, int cy)
 {
-    BITMAPINFO bmi{};
-    bmi.bmiHeader.biSize = sizeof bmi.bmiHeader;
-    bmi.bmiHeader.biWidth = cx;
-    bmi.bmiHeader.biHeight = -cy;
-    bmi.bmiHeader.biPlanes = 1;
-    bmi.bmiHeader.biBitCount = 32;
-    std::vector<DWORD> px(cx * cy);
-    GetDIBits(hdc, hbm, 0, cy, px.data(), &bmi, DIB_RGB_COLORS);
-    for (DWORD& p : px)
-        p &= 0xFFFFFF;
-    return px;
+    return BitmapImage(hdc, hbm, cx, cy).px;
 }
 }  // namespace
 

@@ -131,6 +131,23 @@ std::string Resources(const std::string& exeName);
 
 // Pixels as the screen shows them.
 COLORREF Pixel(HWND hwnd, int x, int y);  // client coordinates
+
+// A picture: cx * cy pixels 0x00RRGGBB, top row first (image.cpp).
+struct Image {
+    int cx = 0, cy = 0;
+    std::vector<DWORD> px;
+    DWORD At(int x, int y) const { return px[(size_t)y * cx + x]; }
+};
+// The top-left cx x cy pixels of a bitmap that no DC holds.
+Image BitmapImage(HDC hdc, HBITMAP hbm, int cx, int cy);
+// What the screen shows of a window's client area, from its top-left corner
+// to the client's or the screen's edge; empty when the corner is off screen.
+Image ClientImage(HWND hwnd);
+// The top-left cx x cy part (less where the picture is smaller).
+Image Crop(const Image& img, int cx, int cy);
+// "" when both are alike, else how many pixels differ and the first one.
+std::string Differences(const Image& shown, const Image& expected);
+bool SaveImage(const Image& img, const std::string& path);
 // Saves the screen rectangle of hwnd (whole screen for NULL) as a PNG.
 bool SaveScreenshot(HWND hwnd, const std::string& path);
 bool WritePng(const std::string& path, int width, int height, const BYTE* bgra);
