@@ -6,18 +6,24 @@
 
 namespace wt {
 
+BITMAPINFO TopDownInfo(int cx, int cy)
+{
+    BITMAPINFO bmi{};
+    bmi.bmiHeader.biSize = sizeof bmi.bmiHeader;
+    bmi.bmiHeader.biWidth = cx;
+    bmi.bmiHeader.biHeight = -cy;  // top row first
+    bmi.bmiHeader.biPlanes = 1;
+    bmi.bmiHeader.biBitCount = 32;
+    return bmi;
+}
+
 Image BitmapImage(HDC hdc, HBITMAP hbm, int cx, int cy)
 {
     Image img;
     img.cx = cx;
     img.cy = cy;
     img.px.resize((size_t)cx * cy);
-    BITMAPINFO bmi{};
-    bmi.bmiHeader.biSize = sizeof bmi.bmiHeader;
-    bmi.bmiHeader.biWidth = cx;
-    bmi.bmiHeader.biHeight = -cy;  // top-down
-    bmi.bmiHeader.biPlanes = 1;
-    bmi.bmiHeader.biBitCount = 32;
+    BITMAPINFO bmi = TopDownInfo(cx, cy);
     GetDIBits(hdc, hbm, 0, cy, img.px.data(), &bmi, DIB_RGB_COLORS);
     for (DWORD& p : img.px)
         p &= 0xFFFFFF;

@@ -18,6 +18,9 @@ constexpr DWORD kTimeout = 10000;  // ms for any one condition
 std::string BinDir();
 // Z:\...\out: where screenshots go.
 std::string OutDir();
+// out\failures\<test name><suffix>, the folder made if need be; a '/' of
+// a parameterized test's name becomes '_'.
+std::string FailureFile(std::string testName, const char* suffix);
 // A path on the private prefix's C: drive, e.g. CPath("Dir1") = "C:\\Dir1".
 std::string CPath(const char* rel);
 
@@ -124,6 +127,15 @@ struct DialogCloser {
 extern const DialogCloser kDialogClosers[4];
 void PrintTo(const DialogCloser& c, std::ostream* os);
 
+// The two ways a user closes a frame program's main window: the "E&xit"
+// command (100) and Close on the system menu.
+struct WindowCloser {
+    const char* name;
+    void (*close)(App& app);
+};
+extern const WindowCloser kWindowClosers[2];
+void PrintTo(const WindowCloser& c, std::ostream* os);
+
 // Every resource a built program carries, one "type name language" line
 // each, sorted; integer ids by number, and icon images (which the resource
 // compiler numbers) as "3 * language". E.g. "4 MYAPP 1033\n".
@@ -138,6 +150,8 @@ struct Image {
     std::vector<DWORD> px;
     DWORD At(int x, int y) const { return px[(size_t)y * cx + x]; }
 };
+// The header of a top-down 32-bit picture of cx x cy pixels.
+BITMAPINFO TopDownInfo(int cx, int cy);
 // The top-left cx x cy pixels of a bitmap that no DC holds.
 Image BitmapImage(HDC hdc, HBITMAP hbm, int cx, int cy);
 // What the screen shows of a window's client area, from its top-left corner

@@ -272,36 +272,22 @@ TEST(TypeCase, EachBlockIsWrittenInTheNextFontOfTheCycle)
 // --- exit codes -----------------------------------------------------------------
 
 namespace {
-
-struct ExitCase {
-    const char* exe;
-    const char* how;
-    void (*close)(App& app);
-};
-
-void ByExit(App& app) { app.Command(IDM_EXIT); }
-void BySystemMenu(App& app) { PostMessageA(app.Wnd(), WM_SYSCOMMAND, SC_CLOSE, 0); }
-
-const ExitCase kExits[] = {
-    {"backtext.exe", "Exit", ByExit}, {"backtext.exe", "SystemMenuClose", BySystemMenu},
-    {"typecase.exe", "Exit", ByExit}, {"typecase.exe", "SystemMenuClose", BySystemMenu},
-};
-
-void PrintTo(const ExitCase& c, std::ostream* os) { *os << c.exe << " " << c.how; }
-
+using ExitCase = std::tuple<Program, wt::WindowCloser>;
 class TextProgramExit : public testing::TestWithParam<ExitCase> {};
-
 }  // namespace
 
 TEST_P(TextProgramExit, EndsWithCodeZeroAfterWriting)
 {
-    App app(GetParam().exe);
+    App app(std::get<0>(GetParam()).exe);
     app.Command(IDM_TEST);
-    GetParam().close(app);
+    std::get<1>(GetParam()).close(app);
     EXPECT_EQ(app.WaitExit(), 0u);
 }
 
-INSTANTIATE_TEST_SUITE_P(Programs, TextProgramExit, testing::ValuesIn(kExits),
+INSTANTIATE_TEST_SUITE_P(Programs, TextProgramExit,
+                         testing::Combine(testing::ValuesIn(kPrograms),
+                                          testing::ValuesIn(wt::kWindowClosers)),
                          [](const auto& info) {
-                             return Stem(info.param.exe) + "_" + info.param.how;
+                             return Stem(std::get<0>(info.param).exe) + "_" +
+                                    std::get<1>(info.param).name;
                          });

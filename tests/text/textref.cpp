@@ -109,14 +109,8 @@ std::string ShowsCanvas(HWND hwnd, const ExpectedCanvas& expected)
     if (!diff.empty()) {
         const testing::TestInfo* info = testing::UnitTest::GetInstance()->current_test_info();
         std::string name = info ? std::string(info->test_suite_name()) + "." + info->name() : "text";
-        for (char& c : name)
-            if (c == '/')
-                c = '_';
-        std::string dir = wt::OutDir() + "\\failures";
-        CreateDirectoryA(wt::OutDir().c_str(), NULL);
-        CreateDirectoryA(dir.c_str(), NULL);
-        wt::SaveImage(shown, dir + "\\" + name + ".shown.png");
-        wt::SaveImage(want, dir + "\\" + name + ".expected.png");
+        wt::SaveImage(shown, wt::FailureFile(name, ".shown.png"));
+        wt::SaveImage(want, wt::FailureFile(name, ".expected.png"));
     }
     return diff;
 }
