@@ -19,6 +19,9 @@ constexpr DWORD kTimeout = 10000;  // ms for any one condition
 std::string BinDir();
 // Z:\...\out: where screenshots go.
 std::string OutDir();
+// out\failures\<test name><suffix>, the folder made if need be; a '/' of
+// a parameterized test's name becomes '_'.
+std::string FailureFile(std::string testName, const char* suffix);
 // A path on the private prefix's C: drive, e.g. CPath("Dir1") = "C:\\Dir1".
 std::string CPath(const char* rel);
 
@@ -148,6 +151,24 @@ std::string DialogTemplate(const std::string& exeName, const char* name);
 
 // Pixels as the screen shows them.
 COLORREF Pixel(HWND hwnd, int x, int y);  // client coordinates
+// A picture: cx * cy pixels 0x00RRGGBB, top row first (image.cpp).
+struct Image {
+    int cx = 0, cy = 0;
+    std::vector<DWORD> px;
+    DWORD At(int x, int y) const { return px[(size_t)y * cx + x]; }
+};
+// The header of a top-down 32-bit picture of cx x cy pixels.
+BITMAPINFO TopDownInfo(int cx, int cy);
+// The top-left cx x cy pixels of a bitmap that no DC holds.
+Image BitmapImage(HDC hdc, HBITMAP hbm, int cx, int cy);
+// What the screen shows of a window's client area, from its top-left corner
+// to the client's or the screen's edge; empty when the corner is off screen.
+Image ClientImage(HWND hwnd);
+// The top-left cx x cy part (less where the picture is smaller).
+Image Crop(const Image& img, int cx, int cy);
+// "" when both are alike, else how many pixels differ and the first one.
+std::string Differences(const Image& shown, const Image& expected);
+bool SaveImage(const Image& img, const std::string& path);
 // The RGB pixels of a cx x cy bitmap (not selected into a DC), top row first.
 std::vector<DWORD> Pixels(HDC hdc, HBITMAP hbm, int cx, int cy);
 // Saves the screen rectangle of hwnd (whole screen for NULL) as a PNG.
