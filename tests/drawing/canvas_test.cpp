@@ -127,3 +127,30 @@ TEST_F(Canvas, PaintCopiesTheCanvasWithOneBlit)
     DeleteDC(hdc);
     ReleaseDC(NULL, hdcScreen);
 }
+
+// No shape command keeps a GDI object. GetGuiResources cannot show it under
+// Wine (it reports 0), but a process holds at most about 65,480 GDI objects
+// (see wine-notes): a command that kept one object per run could not make
+// its brushes any more before this many runs, and would draw wrongly after.
+// DrawEllipses makes objects (two brushes a run): it runs more often than
+// the limit, here in-process, where a run costs only its drawing.
+TEST_F(Canvas, CommandsStillDrawAfterMoreRunsThanAProcessHoldsGdiObjects)
+{
+    constexpr int kRuns = 66000;
+    for (int i = 0; i < kRuns; i++) {
+        DrawEllipses(m_hwnd);
+        if (i % 1000 == 0) {  // the others keep running between them
+            DrawLines(m_hwnd);
+            DrawRectangles(m_hwnd);
+            ClearCanvas(m_hwnd);
+        }
+    }
+    ExpectRestState("the runs");
+    ClearCanvas(m_hwnd);
+    DrawEllipses(m_hwnd);
+    EXPECT_EQ(GetPixel(g_hdcCanvas, 75, 240), kBlue) << "a brush is still made";
+    EXPECT_EQ(GetPixel(g_hdcCanvas, 150, 150), kGreen) << "a brush is still made";
+    HBRUSH hbr = CreateSolidBrush(kBlue);
+    EXPECT_TRUE(hbr) << "the process can still make objects";
+    DeleteObject(hbr);
+}

@@ -17,9 +17,33 @@ void SetClientSize(wt::App& app, int cx, int cy)
     app.Settle();
 }
 
+wt::Region Shown(HWND hwnd, int left, int top, int width, int height)
+{
+    // The program's thread may still be handing its last paint to the
+    // screen when the test sees the paint done (under Wine the window's
+    // pixels reach the display once the thread is idle): take the pixels
+    // once three captures, across at least two polls, agree.
+    wt::Region last = wt::Capture(hwnd, left, top, width, height), now;
+    int same = 0;
+    wt::WaitFor([&] {
+        now = wt::Capture(hwnd, left, top, width, height);
+        same = now == last ? same + 1 : 0;
+        last = now;
+        return same >= 2;
+    });
+    return now;
+}
+
+wt::Region ShownClient(HWND hwnd)
+{
+    RECT rc;
+    GetClientRect(hwnd, &rc);
+    return Shown(hwnd, 0, 0, rc.right, rc.bottom);
+}
+
 wt::Region Picture(HWND hwnd, int top)
 {
-    return wt::Capture(hwnd, 0, top, kPictureCx, kPictureCy - top);
+    return Shown(hwnd, 0, top, kPictureCx, kPictureCy - top);
 }
 
 int RunLength(const wt::Region& r, int x, int y, COLORREF c)

@@ -25,6 +25,11 @@ void SetClientSize(wt::App& app, int cx, int cy);
 // A fresh program with a client area large enough for every shape.
 constexpr int kClientCx = 420, kClientCy = 380;
 
+// A rectangle of the client area as shown once the program's last paint
+// has reached the screen; the whole client area.
+wt::Region Shown(HWND hwnd, int left, int top, int width, int height);
+wt::Region ShownClient(HWND hwnd);
+
 // The canvas part of the client area that the tests compare: 0..359 each way.
 constexpr int kPictureCx = 360, kPictureCy = 360;
 wt::Region Picture(HWND hwnd, int top = 0);

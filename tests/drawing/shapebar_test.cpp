@@ -228,6 +228,7 @@ struct Opener {
     bool button;
 };
 const Opener kOpeners[] = {{"Button", true}, {"Menu", false}};
+void PrintTo(const Opener& o, std::ostream* os) { *os << o.name; }
 
 class ShapebarAbout
     : public testing::TestWithParam<std::tuple<Opener, wt::DialogCloser>> {};
@@ -302,7 +303,7 @@ TEST(Shapebar, ResetLeavesAHiddenToolbarHidden)
     app.Command(IDM_HIDE);
     app.Command(IDM_RESET);
     EXPECT_FALSE(IsWindowVisible(Toolbar(app)));
-    EXPECT_EQ(Count(wt::CaptureClient(app.Wnd()), kWhite), kClientCx * kClientCy);
+    EXPECT_EQ(Count(ShownClient(app.Wnd()), kWhite), kClientCx * kClientCy);
     app.Command(IDM_LINES);
     app.Command(IDM_SHOW);
     EXPECT_TRUE(Picture(app.Wnd()) == start);

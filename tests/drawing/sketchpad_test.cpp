@@ -212,5 +212,5 @@ TEST(Sketchpad, ClearAfterEllipsesIsWhite)
     SetClientSize(app, kClientCx, kClientCy);
     app.Command(IDM_ELLIPSES);
     app.Command(IDM_CLEAR);
-    EXPECT_EQ(Count(wt::CaptureClient(app.Wnd()), kWhite), kClientCx * kClientCy);
+    EXPECT_EQ(Count(ShownClient(app.Wnd()), kWhite), kClientCx * kClientCy);
 }

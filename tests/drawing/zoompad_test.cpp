@@ -66,11 +66,11 @@ TEST_P(ZoompadOrg, MovesThePictureBy50Pixels)
     app.Command(IDM_LINES);
     app.Command(IDM_ELLIPSES);
     Repeat(app, IDM_SIZE, GetParam());
-    Region before = wt::Capture(app.Wnd(), 0, 0, 300, 300);
+    Region before = Shown(app.Wnd(), 0, 0, 300, 300);
     app.Command(IDM_ORG);
-    Region after = wt::Capture(app.Wnd(), 50, 50, 300, 300);
+    Region after = Shown(app.Wnd(), 50, 50, 300, 300);
     EXPECT_TRUE(before.px == after.px);
-    Region corner = wt::Capture(app.Wnd(), 0, 0, 50, 50);
+    Region corner = Shown(app.Wnd(), 0, 0, 50, 50);
     EXPECT_EQ(Count(corner, kWhite), 50 * 50) << "the background left and above";
 }
 
@@ -87,7 +87,7 @@ TEST(Zoompad, ResetGivesTheStartViewOnAWhiteCanvas)
     Repeat(app, IDM_SIZE, 3);
     Repeat(app, IDM_ORG, 2);
     app.Command(IDM_RESET);
-    EXPECT_EQ(Count(wt::CaptureClient(app.Wnd()), kWhite), kClientCx * kClientCy);
+    EXPECT_EQ(Count(ShownClient(app.Wnd()), kWhite), kClientCx * kClientCy);
     app.Command(IDM_LINES);
     EXPECT_TRUE(Picture(app.Wnd()) == start) << "start view, first segment from (0,0)";
 }
@@ -101,7 +101,7 @@ TEST(Zoompad, ClearKeepsTheView)
     app.Command(IDM_LINES);
     Region zoomed = Picture(app.Wnd());
     app.Command(IDM_CLEAR);
-    EXPECT_EQ(Count(wt::CaptureClient(app.Wnd()), kWhite), kClientCx * kClientCy);
+    EXPECT_EQ(Count(ShownClient(app.Wnd()), kWhite), kClientCx * kClientCy);
     app.Command(IDM_LINES);
     EXPECT_TRUE(Picture(app.Wnd()) == zoomed);
 }
