@@ -165,10 +165,10 @@ TEST_P(DrawingRepaint, PictureComesBackUnchanged)
     App app("sketchpad.exe");
     SetClientSize(app, kClientCx, kClientCy);
     DrawAll(app);
-    wt::Region before = ShownClient(app.Wnd());
+    wt::Region before = Picture(app.Wnd());
     ASSERT_GT(Count(before, kBlue), 0);
     GetParam().apply(app);
-    EXPECT_TRUE(ShownClient(app.Wnd()) == before);
+    EXPECT_TRUE(Picture(app.Wnd()) == before);
 }
 
 TEST(DrawingRepaint, SmallWindowShowsTheRestWhenEnlarged)
