@@ -56,7 +56,7 @@ int main()
     CreatePens(RGB(255, 0, 0));
 
     commands[0](hWnd);
-    TimeRepaints(hWnd, 20);  // warm up
+    TimeRepaints(hWnd, 100);  // warm up
     double after1 = TimeRepaints(hWnd, kRepaints);
     for (int i = 1; i < 1000; i++)
         commands[i % 3](hWnd);
