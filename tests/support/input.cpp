@@ -63,6 +63,23 @@ void ClickAt(POINT screen)
     MouseUp(screen);
 }
 
+bool MoveMouse(POINT screen)
+{
+    MouseMove(screen);
+    return WaitFor([&] {
+        POINT now;
+        return GetCursorPos(&now) && now.x == screen.x && now.y == screen.y;
+    });
+}
+
+bool ClickMouse(POINT screen)
+{
+    if (!MoveMouse(screen))
+        return false;
+    ClickAt(screen);
+    return true;
+}
+
 void KeyPress(WORD vk)
 {
     SendKey(vk, 0);

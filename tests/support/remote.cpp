@@ -2,6 +2,8 @@
 // to a record: Wine does not carry those across processes.
 #include "wintest.h"
 
+#include <commctrl.h>
+
 #include <cstddef>
 
 namespace wt {
@@ -93,6 +95,46 @@ std::string TabItemText(HWND hTab, int index)
     TCITEMA item{};
     item.mask = TCIF_TEXT;
     return ItemText(hTab, TCM_GETITEMA, index, item);
+}
+
+RECT ToolbarButtonRect(HWND hToolbar, int idCommand)
+{
+    RECT rc = {};
+    SendWithRecord(hToolbar, TB_GETRECT, idCommand, &rc);
+    return rc;
+}
+
+std::vector<HWND> ShownToolTips(HWND hwndOwner)
+{
+    DWORD pid = ProcessOf(hwndOwner);
+    std::vector<HWND> found;
+    for (HWND h = GetTopWindow(NULL); h; h = GetWindow(h, GW_HWNDNEXT)) {
+        if (ProcessOf(h) == pid && IsWindowVisible(h) && ClassName(h) == TOOLTIPS_CLASSA)
+            found.push_back(h);
+    }
+    return found;
+}
+
+std::string ToolTipText(HWND hTip)
+{
+    // The tool the tooltip shows now, then its text. A callback tool's text
+    // is asked of its owner again (TTN_NEEDTEXTA), as for showing it.
+    struct Block {
+        TOOLINFOA ti;
+        char szText[256];
+    } block{};
+    RemoteMemory mem(ProcessOf(hTip), sizeof block);
+    block.ti.cbSize = sizeof block.ti;
+    if (!mem.Write(&block, sizeof block) ||
+        !SendMessageA(hTip, TTM_GETCURRENTTOOLA, 0, (LPARAM)mem.Ptr()) ||
+        !mem.Read(&block.ti, sizeof block.ti))
+        return "";
+    block.ti.lpszText = (LPSTR)((BYTE*)mem.Ptr() + offsetof(Block, szText));
+    mem.Write(&block.ti, sizeof block.ti);
+    SendMessageA(hTip, TTM_GETTEXTA, sizeof block.szText, (LPARAM)mem.Ptr());
+    mem.Read(block.szText, sizeof block.szText, offsetof(Block, szText));
+    block.szText[sizeof block.szText - 1] = 0;
+    return block.szText;
 }
 
 }  // namespace wt

@@ -187,6 +187,10 @@ void MouseUp(POINT screen);
 void ClickAt(POINT screen);
 void KeyPress(WORD vk);
 void TypeText(const char* text);  // characters on the keyboard's own keys
+// Moves the pointer to a screen point and waits until it is there; moves
+// there, then presses and releases the left button.
+bool MoveMouse(POINT pt);
+bool ClickMouse(POINT pt);
 
 // --- records in another process (remote.cpp) ----------------------------------
 // Memory committed in a process for the life of the object.
@@ -218,5 +222,26 @@ template <class T> LRESULT SendWithRecord(HWND hwnd, UINT msg, WPARAM wParam, T*
 std::string StatusText(HWND hStatus, int part);
 std::string TreeItemText(HWND hTree, HTREEITEM hItem);
 std::string TabItemText(HWND hTab, int index);
+
+// A toolbar button's rectangle in the toolbar's client coordinates (TB_GETRECT).
+RECT ToolbarButtonRect(HWND hToolbar, int idCommand);
+// The visible tooltip windows of the process that owns hwndOwner.
+std::vector<HWND> ShownToolTips(HWND hwndOwner);
+// The text of the tool a tooltip shows now (TTM_GETCURRENTTOOLA, TTM_GETTEXTA).
+std::string ToolTipText(HWND hTip);
+
+// --- pixel regions (region.cpp) --------------------------------------------
+
+// A rectangle of a window's client area as shown, one COLORREF a pixel.
+struct Region {
+    int left = 0, top = 0, width = 0, height = 0;  // client coordinates
+    std::vector<COLORREF> px;                      // row by row
+    // The pixel at client (x, y); CLR_INVALID outside the region.
+    COLORREF At(int x, int y) const;
+    bool operator==(const Region&) const = default;
+};
+Region Capture(HWND hwnd, int left, int top, int width, int height);
+Region CaptureClient(HWND hwnd);
+
 
 }  // namespace wt
