@@ -19,6 +19,7 @@ wt::PipeClient& Chat::Open()
 
 wt::PipeClient& Chat::Join(const std::string& name)
 {
+    SCOPED_TRACE("joining " + name.substr(0, 20));
     wt::PipeClient& c = Open();
     EXPECT_TRUE(c.Send(name));
     ExpectAll("");
@@ -56,6 +57,8 @@ std::vector<DWORD> Block(HDC hdc, int x, int y, int cx, int cy)
     BitBlt(hdcMem, 0, 0, cx, cy, hdc, x, y, SRCCOPY);
     GdiFlush();
     std::vector<DWORD> px((DWORD*)bits, (DWORD*)bits + cx * cy);
+    for (DWORD& p : px)
+        p &= 0xFFFFFF;  // the unused byte differs between DC kinds
     SelectObject(hdcMem, old);
     DeleteDC(hdcMem);
     DeleteObject(hbm);
@@ -103,10 +106,13 @@ bool ShowsRow(HWND hwnd, int i, const char* picture, const std::string& name, bo
         if (repaint)
             RedrawWindow(hwnd, NULL, NULL, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
         HDC hdc = GetDC(hwnd);
-        bool same = Block(hdc, 20, 32 * i, 32, 32) == pic &&
-                    Block(hdc, 60, 32 * i + 10, kStripWidth, kStripHeight) == text;
+        bool samePic = Block(hdc, 20, 32 * i, 32, 32) == pic;
+        std::vector<DWORD> shown = Block(hdc, 60, 32 * i + 10, kStripWidth, kStripHeight);
         ReleaseDC(hwnd, hdc);
-        return same;
+        int diff = 0;
+        for (size_t k = 0; k < shown.size(); k++)
+            diff += shown[k] != text[k];
+        return samePic && diff == 0;
     });
 }
 

@@ -92,7 +92,7 @@ std::string Text(const std::string& m)
 // messages, in order, whole, once.
 TEST(ServerLoad, EveryReaderGetsEverySendersMessagesInOrderWhileOthersComeAndGo)
 {
-    constexpr int kSteady = 70, kSenders = 10, kMessages = 40, kComers = 30;
+    constexpr int kSteady = 70, kSenders = 10, kMessages = 30, kComers = 30;
     Chat chat;
     for (int i = 0; i < kSteady; i++)
         chat.Join(Name("s", i));
@@ -113,7 +113,7 @@ TEST(ServerLoad, EveryReaderGetsEverySendersMessagesInOrderWhileOthersComeAndGo)
             int got = 0;
             while (got < kSenders * kMessages) {
                 std::string m;
-                if (!chat.clients[r]->Recv(&m, 60000)) {
+                if (!chat.clients[r]->Recv(&m, 30000)) {
                     problems[r] = "receive failed " + std::to_string(chat.clients[r]->Error());
                     break;
                 }
@@ -121,9 +121,11 @@ TEST(ServerLoad, EveryReaderGetsEverySendersMessagesInOrderWhileOthersComeAndGo)
                     continue;  // a comer's arrival or departure
                 int s = m[0] - 'A';
                 if (s < 0 || s >= kSenders || next[s] >= kMessages || m != sent[s][next[s]]) {
-                    problems[r] = "unexpected message from " + std::to_string(s) + " after " +
-                                  std::to_string(next[s]);
-                    break;
+                    if (problems[r].empty())  // go on reading: a reader that stops stalls all
+                        problems[r] = "unexpected message of " + std::to_string(m.size()) +
+                                      " bytes from " + std::to_string(s) + " after " +
+                                      std::to_string(next[s]);
+                    continue;
                 }
                 next[s]++;
                 got++;

@@ -164,9 +164,10 @@ TEST(Server, LongMessageWaitingForTheReadShowsTheReadErrorBox)
     std::string filler(1000, 'f');
     for (int i = 0; i < 3; i++)
         ASSERT_TRUE(sender.Send(filler));
-    // Wine queues a pending write's bytes at the reader: the third filler
-    // there means the thread waits on it (the second already overflowed).
-    ASSERT_TRUE(wt::WaitFor([&] { return idle.Queued() >= 3000; })) << idle.Queued();
+    // The second filler overflows idle's 1000-byte buffer: its write stays
+    // pending (Wine counts its bytes in idle's queue already) and the
+    // thread waits there, with the third filler and the long message unread.
+    ASSERT_TRUE(wt::WaitFor([&] { return idle.Queued() >= 2000; })) << idle.Queued();
     ASSERT_TRUE(sender.Send(std::string(1500, 'L')));
     for (int i = 0; i < 3; i++)
         EXPECT_EQ(idle.Next(), filler);

@@ -6,7 +6,8 @@ namespace wt {
 
 PipeClient::PipeClient(const char* name)
 {
-    m_hEvent = CreateEventA(NULL, TRUE, FALSE, NULL);
+    m_hRead = CreateEventA(NULL, TRUE, FALSE, NULL);
+    m_hWrite = CreateEventA(NULL, TRUE, FALSE, NULL);
     m_h = CreateFileA(name, GENERIC_READ | GENERIC_WRITE, 0, NULL, OPEN_EXISTING,
                       FILE_FLAG_OVERLAPPED, NULL);
     m_openError = m_h == INVALID_HANDLE_VALUE ? GetLastError() : 0;
@@ -19,7 +20,8 @@ PipeClient::PipeClient(const char* name)
 PipeClient::~PipeClient()
 {
     Close();
-    CloseHandle(m_hEvent);
+    CloseHandle(m_hRead);
+    CloseHandle(m_hWrite);
 }
 
 void PipeClient::Close()
@@ -29,19 +31,20 @@ void PipeClient::Close()
     m_h = INVALID_HANDLE_VALUE;
 }
 
-// Starts an overlapped transfer and waits for it up to timeout ms; on
+// Starts an overlapped transfer (one thread may send while another
+// receives) and waits for it up to timeout ms; on
 // timeout the transfer is cancelled. The byte count, or -1 (m_error says why).
 long PipeClient::Transfer(bool write, void* buf, DWORD cb, DWORD timeout)
 {
     OVERLAPPED ov{};
-    ov.hEvent = m_hEvent;
+    ov.hEvent = write ? m_hWrite : m_hRead;  // a send and a receive may overlap
     DWORD done = 0;
     BOOL ok = write ? WriteFile(m_h, buf, cb, &done, &ov) : ReadFile(m_h, buf, cb, &done, &ov);
     if (!ok && GetLastError() != ERROR_IO_PENDING) {
         m_error = GetLastError();
         return -1;
     }
-    if (WaitForSingleObject(m_hEvent, timeout) != WAIT_OBJECT_0) {
+    if (WaitForSingleObject(ov.hEvent, timeout) != WAIT_OBJECT_0) {
         CancelIoEx(m_h, &ov);
         GetOverlappedResult(m_h, &ov, &done, TRUE);
         m_error = WAIT_TIMEOUT;

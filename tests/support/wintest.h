@@ -137,6 +137,7 @@ bool SaveScreenshot(HWND hwnd, const std::string& path);
 bool WritePng(const std::string& path, int width, int height, const BYTE* bgra);
 
 // A client of a message-mode named pipe (overlapped, in message read mode).
+// One thread may send while another receives.
 class PipeClient {
 public:
     explicit PipeClient(const char* name = "\\\\.\\PIPE\\test");
@@ -161,7 +162,7 @@ public:
 
 private:
     long Transfer(bool write, void* buf, DWORD cb, DWORD timeout);
-    HANDLE m_h = INVALID_HANDLE_VALUE, m_hEvent = NULL;
+    HANDLE m_h = INVALID_HANDLE_VALUE, m_hRead = NULL, m_hWrite = NULL;
     DWORD m_openError = 0, m_error = 0;
 };
 
