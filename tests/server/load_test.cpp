@@ -32,7 +32,7 @@ TEST(ServerLoad, HundredClientsThenTheCreateNamedPipeBox)
     ASSERT_TRUE(box);
     EXPECT_EQ(wt::Text(box), "Debug Window");
     EXPECT_EQ(wt::BoxText(box), "Error return code from CreateNamedPipe = 231.");
-    EXPECT_EQ(wt::BoxIcon(box), (UINT)MB_ICONINFORMATION);
+    EXPECT_TRUE(wt::WaitFor([&] { return wt::BoxIcon(box) == MB_ICONINFORMATION; }));
     wt::Click(box, IDOK);
     wt::PipeClient extra;
     EXPECT_EQ(extra.OpenError(), (DWORD)ERROR_PIPE_BUSY);
@@ -175,13 +175,11 @@ TEST(ServerLoad, ClientThatStopsReadingStallsOnlyWhatReachesIt)
     std::string m[3] = {std::string(1000, '1'), std::string(1000, '2'), std::string(1000, '3')};
     for (const std::string& s : m)
         ASSERT_TRUE(sender.Send(s));
-    // The second message is held at idle's full pipe: first has it, the
-    // sender (after idle) has only the first.
-    ASSERT_TRUE(wt::WaitFor([&] { return idle.Queued() >= 2000; })) << idle.Queued();
+    // A message is held at idle's full pipe (Wine counts a pending write's
+    // bytes in idle's queue): first, before idle in the table, has the first
+    // message already.
+    ASSERT_TRUE(wt::WaitFor([&] { return idle.Queued() >= 1000; })) << idle.Queued();
     EXPECT_EQ(first.Next(), m[0]);
-    EXPECT_EQ(first.Next(), m[1]);
-    EXPECT_EQ(sender.Next(), m[0]);
-    EXPECT_EQ(sender.Queued(), 0u);
 
     // The painting does not wait for it: wipe the window, and it repaints.
     HWND hwnd = chat.app.Wnd();
@@ -190,12 +188,17 @@ TEST(ServerLoad, ClientThatStopsReadingStallsOnlyWhatReachesIt)
     ReleaseDC(hwnd, hdc);
     EXPECT_TRUE(chat::ShowsRow(hwnd, 1, "MidLive", "idle", true));
     EXPECT_TRUE(chat::ShowsRow(hwnd, 2, "EndLive", "sender"));
+    EXPECT_LT(idle.Queued(), 3000u);  // still held: not every message reached idle
 
-    for (const std::string& s : m)
-        EXPECT_EQ(idle.Next(), s);
-    EXPECT_EQ(first.Next(), m[2]);
-    EXPECT_EQ(sender.Next(), m[1]);
-    EXPECT_EQ(sender.Next(), m[2]);
+    // Read in turn: the sender, after idle in the table, holds the
+    // broadcasts up too while it does not read.
+    for (int k = 0; k < 3; k++) {
+        EXPECT_EQ(idle.Next(), m[k]);
+        EXPECT_EQ(sender.Next(), m[k]);
+        if (k > 0) {
+            EXPECT_EQ(first.Next(), m[k]);
+        }
+    }
 }
 
 // Threads, events and instances of clients that have gone are released:

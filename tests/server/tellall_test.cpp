@@ -3,7 +3,6 @@
 // two pipe clients of a pipe of the test's own.
 #include <gtest/gtest.h>
 
-#include <thread>
 
 #include "server.h"
 #include "wintest.h"
@@ -73,9 +72,14 @@ TEST(TellAll, OtherWriteErrorShowsTheBoxThenMarksTheClientGoneAndGoesOn)
     ASSERT_NE(dwErr, (DWORD)ERROR_IO_PENDING);
     ASSERT_NE(dwErr, (DWORD)ERROR_NO_DATA);
 
-    std::thread broadcast([] { TellAll("hi"); });
+    HANDLE broadcast = CreateThread(NULL, 0, [](LPVOID) -> DWORD { TellAll("hi"); return 0; },
+                                    NULL, 0, NULL);
     HWND box = NULL;
     ASSERT_TRUE(wt::WaitFor([&] {
+        // The box disables its owner, whose thread this is: keep it answering.
+        MSG msg;
+        while (PeekMessageA(&msg, NULL, 0, 0, PM_REMOVE))
+            DispatchMessageA(&msg);
         box = FindWindowA("#32770", "Debug,TellAll:");
         return box != NULL;
     }));
@@ -83,7 +87,12 @@ TEST(TellAll, OtherWriteErrorShowsTheBoxThenMarksTheClientGoneAndGoesOn)
     EXPECT_EQ(GetWindow(box, GW_OWNER), g_hMainWnd);
     EXPECT_TRUE(IsLive(1));  // marked gone once the box is dismissed
     wt::Click(box, IDOK);
-    broadcast.join();
+    while (MsgWaitForMultipleObjects(1, &broadcast, FALSE, wt::kTimeout, QS_ALLINPUT) == WAIT_OBJECT_0 + 1) {
+        MSG msg;
+        while (PeekMessageA(&msg, NULL, 0, 0, PM_REMOVE))
+            DispatchMessageA(&msg);
+    }
+    CloseHandle(broadcast);
     EXPECT_FALSE(IsLive(1));
     EXPECT_EQ(before.Read(), "hi");
     EXPECT_EQ(after.Read(), "hi");  // the clients after it still receive the text
