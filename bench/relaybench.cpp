@@ -42,7 +42,7 @@ static DWORD WINAPI BaselineProc(LPVOID)
     for (HANDLE& e : ev)
         e = CreateEventA(NULL, TRUE, FALSE, NULL);
     char buf[kBuf + 1];
-    for (;;) {
+    for (bool named = false;; named = true) {
         DWORD cb = 0;
         if (!ReadFile(h, buf, kBuf, &cb, &ov)) {
             if (GetLastError() != ERROR_IO_PENDING)
@@ -51,7 +51,7 @@ static DWORD WINAPI BaselineProc(LPVOID)
         }
         if (!GetOverlappedResult(h, &ov, &cb, FALSE) && GetLastError() != ERROR_MORE_DATA)
             break;
-        LONG n = g_count;
+        LONG n = named ? g_count : 0;  // the first message names the client
         for (LONG i = 0; i < n; i++) {
             w[i] = OVERLAPPED{};
             w[i].hEvent = ev[i];
