@@ -70,6 +70,7 @@ public:
 
     HWND Wnd() const { return m_hwnd; }
     DWORD Pid() const { return m_pi.dwProcessId; }
+    HANDLE Process() const { return m_pi.hProcess; }
     bool Running() const;
 
     // Posts WM_COMMAND as the menu does and waits until the program has
@@ -243,5 +244,35 @@ struct Region {
 Region Capture(HWND hwnd, int left, int top, int width, int height);
 Region CaptureClient(HWND hwnd);
 
+// --- a pipe client (pipe.cpp) -----------------------------------------------
+// A client of a message-mode named pipe (overlapped, in message read mode).
+// One thread may send while another receives.
+class PipeClient {
+public:
+    explicit PipeClient(const char* name = "\\\\.\\PIPE\\test");
+    ~PipeClient();
+    PipeClient(const PipeClient&) = delete;
+    PipeClient& operator=(const PipeClient&) = delete;
+
+    bool IsOpen() const { return m_h != INVALID_HANDLE_VALUE; }
+    DWORD OpenError() const { return m_openError; }
+    HANDLE Handle() const { return m_h; }
+    // The error of the last failed Send or Recv (WAIT_TIMEOUT after the limit).
+    DWORD Error() const { return m_error; }
+
+    // One message each way, waiting at most timeout ms.
+    bool Send(const std::string& bytes, DWORD timeout = kTimeout);
+    bool Recv(std::string* msg, DWORD timeout = kTimeout);
+    // The next message received, or "<error N>".
+    std::string Next(DWORD timeout = kTimeout);
+    // Bytes waiting to be read (PeekNamedPipe).
+    DWORD Queued() const;
+    void Close();
+
+private:
+    long Transfer(bool write, void* buf, DWORD cb, DWORD timeout);
+    HANDLE m_h = INVALID_HANDLE_VALUE, m_hRead = NULL, m_hWrite = NULL;
+    DWORD m_openError = 0, m_error = 0;
+};
 
 }  // namespace wt

@@ -1,0 +1,252 @@
+// ServerProc: one thread per instance of the pipe. It waits for a client,
+// takes the client's first message as its name, starts the next thread,
+// and relays each later message through TellAll until the client goes.
+#include "server.h"
+
+#include "resource.h"
+
+static const char kPipeName[] = "\\\\.\\PIPE\\test";
+static const char kSecurityCaption[] = "Debug: ServerProc()";
+
+// Rights of every authenticated user: read and write the data, but not
+// create instances (FILE_CREATE_PIPE_INSTANCE is inside FILE_GENERIC_WRITE),
+// and no WRITE_DAC or WRITE_OWNER.
+constexpr DWORD CLIENT_RIGHTS = (FILE_GENERIC_READ | FILE_GENERIC_WRITE) & ~FILE_CREATE_PIPE_INSTANCE;
+
+// Room for the DACL: four ACEs, each with a SID of at most
+// SECURITY_MAX_SID_SIZE bytes.
+constexpr DWORD ACL_BYTES = sizeof(ACL) + 4 * (sizeof(ACCESS_ALLOWED_ACE) + SECURITY_MAX_SID_SIZE);
+
+// Shows "Error: <call>() <code>" in the thread's own buffer.
+static void SecurityFailure(HWND hwnd, const char* szCall)
+{
+    char szText[128];
+    wsprintfA(szText, "Error: %s() %d", szCall, (int)GetLastError());
+    MessageBoxA(hwnd, szText, kSecurityCaption, MB_OK);
+}
+
+// Adds an ACE granting dwRights to a well-known SID of the NT authority.
+static bool AllowWellKnown(HWND hwnd, PACL pAcl, DWORD dwRights, BYTE nSubs, DWORD sub0, DWORD sub1)
+{
+    SID_IDENTIFIER_AUTHORITY nt = SECURITY_NT_AUTHORITY;
+    PSID pSid;
+    if (!AllocateAndInitializeSid(&nt, nSubs, sub0, sub1, 0, 0, 0, 0, 0, 0, &pSid)) {
+        SecurityFailure(hwnd, "AllocateAndInitializeSid");
+        return false;
+    }
+    BOOL fOk = AddAccessAllowedAce(pAcl, ACL_REVISION, dwRights, pSid);
+    if (!fOk)
+        SecurityFailure(hwnd, "AddAccessAllowedAce");
+    FreeSid(pSid);
+    return fOk != FALSE;
+}
+
+// Adds an ACE granting full access to the account the server runs under.
+static bool AllowOwnAccount(HWND hwnd, PACL pAcl)
+{
+    HANDLE hToken;
+    if (!OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, &hToken)) {
+        SecurityFailure(hwnd, "OpenProcessToken");
+        return false;
+    }
+    union {
+        TOKEN_USER user;
+        BYTE bytes[sizeof(TOKEN_USER) + SECURITY_MAX_SID_SIZE];
+    } info;
+    DWORD cb;
+    BOOL fOk = GetTokenInformation(hToken, TokenUser, &info, sizeof info, &cb);
+    CloseHandle(hToken);
+    if (!fOk) {
+        SecurityFailure(hwnd, "GetTokenInformation");
+        return false;
+    }
+    if (!AddAccessAllowedAce(pAcl, ACL_REVISION, FILE_ALL_ACCESS, info.user.User.Sid)) {
+        SecurityFailure(hwnd, "AddAccessAllowedAce");
+        return false;
+    }
+    return true;
+}
+
+// Fills the descriptor with the pipe's DACL, built in pAcl (ACL_BYTES).
+static bool BuildSecurity(HWND hwnd, PSECURITY_DESCRIPTOR pSD, PACL pAcl)
+{
+    if (!InitializeSecurityDescriptor(pSD, SECURITY_DESCRIPTOR_REVISION)) {
+        SecurityFailure(hwnd, "InitializeSecurityDescriptor");
+        return false;
+    }
+    if (!InitializeAcl(pAcl, ACL_BYTES, ACL_REVISION)) {
+        SecurityFailure(hwnd, "InitializeAcl");
+        return false;
+    }
+    if (!AllowWellKnown(hwnd, pAcl, CLIENT_RIGHTS, 1, SECURITY_AUTHENTICATED_USER_RID, 0) ||
+        !AllowOwnAccount(hwnd, pAcl) ||
+        !AllowWellKnown(hwnd, pAcl, FILE_ALL_ACCESS, 1, SECURITY_LOCAL_SYSTEM_RID, 0) ||
+        !AllowWellKnown(hwnd, pAcl, FILE_ALL_ACCESS, 2, SECURITY_BUILTIN_DOMAIN_RID,
+                        DOMAIN_ALIAS_RID_ADMINS))
+        return false;
+    if (!SetSecurityDescriptorDacl(pSD, TRUE, pAcl, FALSE)) {
+        SecurityFailure(hwnd, "SetSecurityDescriptorDacl");
+        return false;
+    }
+    return true;
+}
+
+// Loads string idFormat and shows it with one number, in the thread's buffers.
+static void ShowCodeBox(HWND hwnd, UINT idFormat, UINT idCaption, UINT uType, DWORD dwCode)
+{
+    char szFormat[255], szCaption[255], szText[255 + 11];
+    LoadStringA(g_hInst, idFormat, szFormat, sizeof szFormat);
+    LoadStringA(g_hInst, idCaption, szCaption, sizeof szCaption);
+    wsprintfA(szText, szFormat, dwCode);
+    MessageBoxA(hwnd, szText, szCaption, uType);
+}
+
+// Waits until a client has connected to hPipe; the result is not examined.
+static void WaitForClient(HANDLE hPipe, HANDLE hEvent)
+{
+    OVERLAPPED ov = {};
+    ov.hEvent = hEvent;
+    if (!ConnectNamedPipe(hPipe, &ov) && GetLastError() == ERROR_IO_PENDING)
+        WaitForSingleObject(hEvent, INFINITE);
+}
+
+// Fills the next record and only then counts it. UINT_MAX when every record
+// has been taken in the life of the process.
+static UINT TakeRecord(HANDLE hPipe, const OVERLAPPED& write)
+{
+    UINT i = PublishedCount();
+    if (i == MAX_CLIENTS)
+        return UINT_MAX;
+    ClientRecord& rec = g_clients[i];
+    rec.hPipe = hPipe;
+    rec.hEvent = write.hEvent;
+    rec.overlap = write;
+    rec.fLive = TRUE;
+    PublishClient();
+    return i;
+}
+
+// Reads one message into buf; the number of bytes received, or -1 when the
+// connection has ended (broken pipe, or another error after its box).
+static int ReadMessage(HWND hwnd, HANDLE hPipe, char* buf, OVERLAPPED* pov)
+{
+    DWORD cb = 0;
+    if (!ReadFile(hPipe, buf, PIPE_BUFSIZE, &cb, pov)) {
+        DWORD dwErr = GetLastError();
+        if (dwErr == ERROR_BROKEN_PIPE)
+            return -1;
+        if (dwErr != ERROR_IO_PENDING) {
+            ShowCodeBox(hwnd, IDS_READERROR, IDS_READERRORCAP, MB_OK, dwErr);
+            return -1;
+        }
+        WaitForSingleObject(pov->hEvent, INFINITE);
+    }
+    GetOverlappedResult(hPipe, pov, &cb, FALSE);
+    return (int)cb;
+}
+
+// The text of a message: its first cb bytes, ending earlier at a NUL.
+static void MessageText(char* szText, const char* buf, DWORD cb)
+{
+    CopyMemory(szText, buf, cb);
+    szText[cb] = '\0';
+}
+
+static void SetName(UINT i, const char* buf)
+{
+    char szName[NAME_CHARS + 1] = "";
+    DWORD n = 0;
+    while (n < NAME_CHARS && buf[n])
+        szName[n] = buf[n], n++;
+    EnterCriticalSection(&g_csFields);
+    lstrcpyA(g_clients[i].szName, szName);
+    LeaveCriticalSection(&g_csFields);
+}
+
+// Marks the record gone, then waits until no broadcast writes to it, so
+// that the handles are closed only when no one uses them.
+static void ReleaseRecord(UINT i)
+{
+    MarkGone(i);
+    EnterCriticalSection(&g_csWrite[i]);
+    LeaveCriticalSection(&g_csWrite[i]);
+}
+
+// Serves one client on an instance that is connected.
+static void ServeClient(HWND hwnd, HANDLE hPipe, HANDLE hReadEvent, UINT i)
+{
+    char buf[PIPE_BUFSIZE] = {};       // never cleared again: counts say what is new
+    char szText[PIPE_BUFSIZE + 1];
+    OVERLAPPED read = {};
+    read.hEvent = hReadEvent;
+
+    // The name: no outcome of this read is examined; a client that left or
+    // failed leaves the buffer all zero, hence the empty name.
+    DWORD cbName;
+    if (!ReadFile(hPipe, buf, PIPE_BUFSIZE, &cbName, &read) && GetLastError() == ERROR_IO_PENDING)
+        WaitForSingleObject(hReadEvent, INFINITE);
+    SetName(i, buf);
+    HANDLE hNext = CreateThread(NULL, 0, ServerProc, hwnd, 0, NULL);
+    if (hNext)
+        CloseHandle(hNext);
+    TellAll("");
+
+    int cb;
+    while ((cb = ReadMessage(hwnd, hPipe, buf, &read)) >= 0) {
+        MessageText(szText, buf, (DWORD)cb);
+        TellAll(szText);
+    }
+    ReleaseRecord(i);
+}
+
+// A client beyond the table's last record is refused: the instance is
+// disconnected at once (the client sees a broken pipe) and waits for the
+// next one. No record, no row, no next thread.
+[[noreturn]] static void RefuseClients(HANDLE hPipe, HANDLE hEvent)
+{
+    for (;;) {
+        DisconnectNamedPipe(hPipe);
+        WaitForClient(hPipe, hEvent);
+    }
+}
+
+DWORD WINAPI ServerProc(LPVOID lpParam)
+{
+    HWND hwnd = (HWND)lpParam;
+    PSECURITY_DESCRIPTOR pSD = (PSECURITY_DESCRIPTOR)LocalAlloc(LPTR, SECURITY_DESCRIPTOR_MIN_LENGTH);
+    if (!pSD) {
+        MessageBoxA(hwnd, "Error in LocalAlloc for pSD", kSecurityCaption, MB_OK);
+        return 0;
+    }
+    alignas(DWORD) BYTE aclBytes[ACL_BYTES];
+    if (!BuildSecurity(hwnd, pSD, (PACL)aclBytes)) {
+        LocalFree(pSD);
+        return 0;
+    }
+    SECURITY_ATTRIBUTES sa = {sizeof sa, pSD, TRUE};
+
+    HANDLE hPipe = CreateNamedPipeA(kPipeName, PIPE_ACCESS_DUPLEX | FILE_FLAG_OVERLAPPED,
+                                    PIPE_TYPE_MESSAGE | PIPE_READMODE_MESSAGE | PIPE_WAIT,
+                                    MAX_CLIENTS, PIPE_BUFSIZE, PIPE_BUFSIZE, 0, &sa);
+    if (hPipe == INVALID_HANDLE_VALUE) {
+        ShowCodeBox(hwnd, IDS_CREATEPIPE, IDS_CREATEPIPECAP, MB_ICONINFORMATION, GetLastError());
+        LocalFree(pSD);
+        return 0;
+    }
+
+    HANDLE hReadEvent = CreateEventA(NULL, TRUE, FALSE, NULL);
+    WaitForClient(hPipe, hReadEvent);
+    OVERLAPPED write = {};
+    write.hEvent = CreateEventA(NULL, TRUE, FALSE, NULL);
+    UINT i = TakeRecord(hPipe, write);
+    if (i == UINT_MAX)
+        RefuseClients(hPipe, hReadEvent);
+    ServeClient(hwnd, hPipe, hReadEvent, i);
+
+    DisconnectNamedPipe(hPipe);
+    CloseHandle(hPipe);
+    CloseHandle(hReadEvent);
+    CloseHandle(write.hEvent);
+    LocalFree(pSD);
+    return 0;
+}

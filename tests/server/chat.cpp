@@ -1,0 +1,132 @@
+#include "chat.h"
+
+#include <gtest/gtest.h>
+
+namespace chat {
+
+wt::PipeClient& Chat::Open()
+{
+    std::unique_ptr<wt::PipeClient> c;
+    // The next instance is created by the thread of the client before.
+    EXPECT_TRUE(wt::WaitFor([&] {
+        c = std::make_unique<wt::PipeClient>();
+        return c->IsOpen();
+    })) << "open fails with " << c->OpenError();
+    clients.push_back(std::move(c));
+    live.push_back(true);
+    return *clients.back();
+}
+
+wt::PipeClient& Chat::Join(const std::string& name)
+{
+    SCOPED_TRACE("joining " + name.substr(0, 20));
+    wt::PipeClient& c = Open();
+    EXPECT_TRUE(c.Send(name));
+    ExpectAll("");
+    return c;
+}
+
+void Chat::Leave(size_t i)
+{
+    clients[i]->Close();
+    live[i] = false;
+    ExpectAll("");
+}
+
+void Chat::ExpectAll(const std::string& msg, size_t except)
+{
+    for (size_t i = 0; i < clients.size(); i++) {
+        if (live[i] && i != except) {
+            EXPECT_EQ(clients[i]->Next(), msg) << "client " << i;
+        }
+    }
+}
+
+namespace {
+constexpr int kStripWidth = 400, kStripHeight = 16;
+
+// Pixels of a cx x cy block of hdc at (x, y), top row first.
+std::vector<DWORD> Block(HDC hdc, int x, int y, int cx, int cy)
+{
+    BITMAPINFO bmi{};
+    bmi.bmiHeader = {sizeof bmi.bmiHeader, cx, -cy, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+    void* bits;
+    HBITMAP hbm = CreateDIBSection(hdc, &bmi, DIB_RGB_COLORS, &bits, NULL, 0);
+    HDC hdcMem = CreateCompatibleDC(hdc);
+    HGDIOBJ old = SelectObject(hdcMem, hbm);
+    BitBlt(hdcMem, 0, 0, cx, cy, hdc, x, y, SRCCOPY);
+    GdiFlush();
+    std::vector<DWORD> px((DWORD*)bits, (DWORD*)bits + cx * cy);
+    for (DWORD& p : px)
+        p &= 0xFFFFFF;  // the unused byte differs between DC kinds
+    SelectObject(hdcMem, old);
+    DeleteDC(hdcMem);
+    DeleteObject(hbm);
+    return px;
+}
+
+// The picture as the server's resources hold it, drawn on white.
+std::vector<DWORD> Expected(const char* picture, const std::string& name, std::vector<DWORD>* text)
+{
+    std::string exe = wt::BinDir() + "\\server.exe";
+    HMODULE hmod = LoadLibraryExA(exe.c_str(), NULL, LOAD_LIBRARY_AS_DATAFILE);
+    HBITMAP hbmPicture = LoadBitmapA(hmod, picture);
+    HDC hdcScreen = GetDC(NULL);
+    HDC hdcPic = CreateCompatibleDC(hdcScreen);
+    HGDIOBJ old = SelectObject(hdcPic, hbmPicture);
+    std::vector<DWORD> px = Block(hdcPic, 0, 0, 32, 32);
+    SelectObject(hdcPic, old);
+    DeleteObject(hbmPicture);
+
+    // The name in a fresh DC's default font and colours, as the window's DC has them.
+    HBITMAP hbmText = CreateCompatibleBitmap(hdcScreen, kStripWidth, kStripHeight);
+    old = SelectObject(hdcPic, hbmText);
+    PatBlt(hdcPic, 0, 0, kStripWidth, kStripHeight, WHITENESS);
+    TextOutA(hdcPic, 0, 0, name.c_str(), (int)name.size());
+    *text = Block(hdcPic, 0, 0, kStripWidth, kStripHeight);
+    SelectObject(hdcPic, old);
+    DeleteObject(hbmText);
+    DeleteDC(hdcPic);
+    ReleaseDC(NULL, hdcScreen);
+    FreeLibrary(hmod);
+    return px;
+}
+}  // namespace
+
+bool Broken(const std::string& next)
+{
+    return next == "<error 109>" || next == "<error 233>";
+}
+
+bool ShowsRow(HWND hwnd, int i, const char* picture, const std::string& name, bool repaint)
+{
+    std::vector<DWORD> text;
+    std::vector<DWORD> pic = Expected(picture, name, &text);
+    return wt::WaitFor([&] {
+        if (repaint)
+            RedrawWindow(hwnd, NULL, NULL, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+        HDC hdc = GetDC(hwnd);
+        bool samePic = Block(hdc, 20, 32 * i, 32, 32) == pic;
+        std::vector<DWORD> shown = Block(hdc, 60, 32 * i + 10, kStripWidth, kStripHeight);
+        ReleaseDC(hwnd, hdc);
+        int diff = 0;
+        for (size_t k = 0; k < shown.size(); k++)
+            diff += shown[k] != text[k];
+        return samePic && diff == 0;
+    });
+}
+
+bool BlankFrom(HWND hwnd, int i)
+{
+    return wt::WaitFor([&] {
+        HDC hdc = GetDC(hwnd);
+        std::vector<DWORD> px = Block(hdc, 0, 32 * i, 460, 32);
+        ReleaseDC(hwnd, hdc);
+        for (DWORD p : px)
+            if ((p & 0xFFFFFF) != 0xFFFFFF)
+                return false;
+        return true;
+    });
+}
+
+}  // namespace chat
