@@ -165,9 +165,11 @@ bool TraceFilter::Shows(const TraceEntry& e) const
     if (AnyMatches(hideMessages, {&e.message, &e.notification}) ||
         AnyMatches(hideWindows, {&e.window, &e.cls, &e.caption}))
         return false;
-    if (noisy || named || windowNamed)
+    if (noisy)
         return true;
-    return !AnyMatches(kNoisyMessages, {&e.message}) && !AnyMatches(kNoisyWindows, {&e.cls});
+    // Asked for by name, they show.
+    return (named || !AnyMatches(kNoisyMessages, {&e.message})) &&
+           (windowNamed || !AnyMatches(kNoisyWindows, {&e.cls}));
 }
 
 std::string AnsiToUtf8(const std::string& s)

@@ -227,6 +227,8 @@ TEST(Trace, FiltersShowOneThingAtATime)
         {&noisy, entry("WM_MOUSEMOVE", "Generic"), true},
         {&onlyCommands, entry("WM_COMMAND", "Generic"), true},
         {&onlyCommands, entry("WM_PAINT", "Generic"), false},
+        {&onlyCommands, entry("WM_COMMAND", "IME"), false},
+        {&onlyDialog, entry("WM_SETCURSOR", "#32770", "My Application"), false},
         {&noPaint, entry("WM_PAINT", "Generic"), false},
         {&noPaint, entry("WM_NCPAINT", "Generic"), false},
         {&noPaint, entry("WM_SIZE", "Generic"), true},
@@ -314,7 +316,7 @@ TEST(TraceTool, LivePrintsTheMessagesAsked)
     std::string text;
     while (std::getline(ss, text)) {
         std::smatch m;
-        ASSERT_TRUE(std::regex_match(text, m, line)) << text;
+        ASSERT_TRUE(std::regex_match(text, m, line)) << "[" << text << "]\n" << run.out;
         got.push_back(m[1].str() + " " + m[3].str() + " " + m[4].str() + m[5].str());
     }
     EXPECT_EQ(got, (std::vector<std::string>{
