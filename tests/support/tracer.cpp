@@ -74,10 +74,11 @@ std::string Params(const TraceRecord& r, TraceEntry& e)
     switch (r.message) {
     case WM_COMMAND: {
         std::string s = std::to_string(LOWORD(w));
-        if (r.lParam == 0)
-            return s + (r.szDetail[0] ? " " + Quoted(r.szDetail) : "") +
-                   (HIWORD(w) == 1 ? " (accelerator)" : " (menu)");
-        return s + Format(" code %u from %s", HIWORD(w), r.szDetail);
+        if (r.lParam != 0)
+            return s + Format(" code %u from %s", HIWORD(w), r.szDetail);
+        if (r.szDetail[0])
+            s += Format(" \"%s\"", r.szDetail);
+        return s + (HIWORD(w) == 1 ? " (accelerator)" : " (menu)");
     }
     case WM_NOTIFY:
         e.notification = Named(NAME_NOTIFICATION, (UINT)r.extra[0], "code %d");
@@ -132,6 +133,8 @@ std::string Params(const TraceRecord& r, TraceEntry& e)
 
 std::string Window(const TraceRecord& r)
 {
+    if (r.hwnd == 0)
+        return "(thread)";  // posted to the thread, as WM_QUIT is
     if (strcmp(r.szClass, "#32770") == 0)
         return "dialog " + Quoted(r.szCaption);
     if (r.ctrlId >= 0)
