@@ -231,5 +231,52 @@ std::string FormatEntry(const TraceEntry& e, bool withResult = true);
 std::string FormatResult(const TraceEntry& e, double seconds);
 // ANSI (the programs' code page) to UTF-8, for terminals and files.
 std::string AnsiToUtf8(const std::string& s);
+// --- pixel regions (region.cpp) --------------------------------------------
+
+// A rectangle of a window's client area as shown, one COLORREF a pixel.
+struct Region {
+    int left = 0, top = 0, width = 0, height = 0;  // client coordinates
+    std::vector<COLORREF> px;                      // row by row
+    // The pixel at client (x, y); CLR_INVALID outside the region.
+    COLORREF At(int x, int y) const;
+    bool operator==(const Region&) const = default;
+};
+Region Capture(HWND hwnd, int left, int top, int width, int height);
+Region CaptureClient(HWND hwnd);
+
+// --- real pointer input (input.cpp) ------------------------------------------
+
+// Moves the pointer to a screen point with SendInput and waits until it is there.
+bool MoveMouse(POINT pt);
+// Moves there, then presses and releases the left button.
+bool ClickMouse(POINT pt);
+POINT ClientToScreenPoint(HWND hwnd, int x, int y);
+
+// --- records in another process (remote.cpp) ---------------------------------
+
+// Memory in the process that owns a window, for messages whose pointers are
+// not carried across processes. Records written there have this process's
+// layout: the test and the program share an architecture.
+class RemoteMemory {
+public:
+    RemoteMemory(HWND hwndOwner, size_t cb);
+    ~RemoteMemory();
+    RemoteMemory(const RemoteMemory&) = delete;
+    RemoteMemory& operator=(const RemoteMemory&) = delete;
+    void* Ptr() const { return m_p; }  // an address in the other process
+    bool Write(size_t offset, const void* data, size_t cb);
+    bool Read(size_t offset, void* data, size_t cb) const;
+private:
+    HANDLE m_hProcess = NULL;
+    void* m_p = nullptr;
+    size_t m_cb;
+};
+
+// A toolbar button's rectangle in the toolbar's client coordinates (TB_GETRECT).
+RECT ToolbarButtonRect(HWND hToolbar, int idCommand);
+// The visible tooltip windows of the process that owns hwndOwner.
+std::vector<HWND> ShownToolTips(HWND hwndOwner);
+// The text of the tool a tooltip shows now (TTM_GETCURRENTTOOLA, TTM_GETTEXTA).
+std::string ToolTipText(HWND hTip);
 
 }  // namespace wt

@@ -1,0 +1,309 @@
+// shapebar: zoompad with a toolbar. The pointer and the clicks are real
+// input (SendInput), as a user's mouse gives them.
+#include "drawing.h"
+
+#include <commctrl.h>
+
+#include "resource.h"
+
+using namespace dr;
+using wt::App;
+using wt::Region;
+
+namespace {
+
+HWND Toolbar(const App& app)
+{
+    return GetDlgItem(app.Wnd(), IDC_TOOLBAR);
+}
+
+// The client row below the toolbar.
+int BelowToolbar(const App& app)
+{
+    RECT rc;
+    GetWindowRect(Toolbar(app), &rc);
+    MapWindowPoints(NULL, app.Wnd(), (POINT*)&rc, 2);
+    return rc.bottom;
+}
+
+// The centre of the button, in screen coordinates.
+POINT ButtonCentre(const App& app, int id)
+{
+    RECT rc = wt::ToolbarButtonRect(Toolbar(app), id);
+    POINT pt = {(rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2};
+    ClientToScreen(Toolbar(app), &pt);
+    return pt;
+}
+
+// The pointer away from the toolbar, so that no tooltip covers the picture.
+void PointerAway(const App& app)
+{
+    wt::MoveMouse(wt::ClientToScreenPoint(app.Wnd(), kClientCx - 5, kClientCy - 5));
+}
+
+void Repeat(App& app, WORD id, int times)
+{
+    for (int i = 0; i < times; i++)
+        app.Command(id);
+}
+
+// A started shapebar, sized as the tests want it, the pointer off the toolbar.
+void Ready(App& app)
+{
+    SetClientSize(app, kClientCx, kClientCy);
+    PointerAway(app);
+}
+
+}  // namespace
+
+TEST(Shapebar, Pen1IsGreyGreenAndThePictureLiesUnderTheToolbar)
+{
+    Region sketch;
+    {
+        App app("sketchpad.exe");
+        SetClientSize(app, kClientCx, kClientCy);
+        app.Command(IDM_LINES);
+        app.Command(IDM_RECTANGLES);
+        app.Command(IDM_ELLIPSES);
+        sketch = Picture(app.Wnd());
+    }
+    App app("shapebar.exe");
+    Ready(app);
+    Repeat(app, IDM_SIZE, 16);  // 1:1, as in sketchpad
+    app.Command(IDM_LINES);
+    app.Command(IDM_RECTANGLES);
+    app.Command(IDM_ELLIPSES);
+
+    // Where sketchpad draws red, shapebar draws 0x00506437; elsewhere the
+    // same, at the same place: the toolbar covers the picture's top strip.
+    int top = BelowToolbar(app);
+    ASSERT_GT(top, 10);
+    Region shown = Picture(app.Wnd(), top);
+    int pen1 = 0, other = 0;
+    for (int y = top; y < kPictureCy; y++)
+        for (int x = 0; x < kPictureCx; x++) {
+            COLORREF want = sketch.At(x, y) == kRed ? kGreyGreen : sketch.At(x, y);
+            if (shown.At(x, y) != want)
+                other++;
+            else if (want == kGreyGreen)
+                pen1++;
+        }
+    EXPECT_EQ(other, 0) << "pixels unlike sketchpad's";
+    EXPECT_GT(pen1, 300) << "g_hPen1 strokes";
+    EXPECT_EQ(Count(shown, kRed), 0);
+
+    // Hidden, the toolbar uncovers the top strip.
+    app.Command(IDM_HIDE);
+    Region whole = Picture(app.Wnd());
+    EXPECT_EQ(whole.At(20, 10), kBlack) << "the first segment under the toolbar";
+    for (int y = 0; y < top; y++)
+        for (int x = 0; x < kPictureCx; x++) {
+            COLORREF want = sketch.At(x, y) == kRed ? kGreyGreen : sketch.At(x, y);
+            ASSERT_EQ(Hex(whole.At(x, y)), Hex(want)) << "at " << x << "," << y;
+        }
+}
+
+namespace {
+
+struct ButtonCase {
+    const char* name;
+    WORD id;
+    std::vector<WORD> before;  // menu commands run first, each time
+};
+
+const ButtonCase kButtonCases[] = {
+    {"Lines", IDM_LINES, {}},
+    {"Rectangles", IDM_RECTANGLES, {IDM_LINES}},
+    {"Ellipses", IDM_ELLIPSES, {IDM_LINES}},
+    {"ChangeSize", IDM_SIZE, {IDM_LINES, IDM_ELLIPSES}},
+    {"ChangeOrg", IDM_ORG, {IDM_LINES, IDM_ELLIPSES, IDM_SIZE}},
+};
+void PrintTo(const ButtonCase& c, std::ostream* os) { *os << c.name; }
+
+class ShapebarButton : public testing::TestWithParam<ButtonCase> {};
+
+}  // namespace
+
+TEST_P(ShapebarButton, DoesWhatItsMenuItemDoes)
+{
+    const ButtonCase& c = GetParam();
+    App app("shapebar.exe");
+    Ready(app);
+    int top = BelowToolbar(app);
+    auto prepare = [&] {
+        app.Command(IDM_RESET);
+        for (WORD id : c.before)
+            app.Command(id);
+    };
+
+    prepare();
+    Region start = Picture(app.Wnd(), top);
+    app.Command(c.id);
+    Region byMenu = Picture(app.Wnd(), top);
+    ASSERT_FALSE(byMenu == start) << "the command changes the picture";
+
+    prepare();
+    ASSERT_TRUE(Picture(app.Wnd(), top) == start);
+    ASSERT_TRUE(wt::ClickMouse(ButtonCentre(app, c.id)));
+    PointerAway(app);
+    // A click comes as input, after posted messages: wait for its effect.
+    EXPECT_TRUE(wt::WaitFor([&] { return Picture(app.Wnd(), top) == byMenu; }));
+}
+
+INSTANTIATE_TEST_SUITE_P(Buttons, ShapebarButton, testing::ValuesIn(kButtonCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+namespace {
+
+struct TipCase {
+    const char* name;
+    int index;         // the button, left to right
+    const char* text;  // nullptr: no tooltip
+};
+
+const TipCase kTipCases[] = {
+    {"Lines", 0, "Lines"},
+    {"Rectangles", 1, "Rectangles"},
+    {"Ellipses", 2, "Ellipses"},
+    {"FirstSeparator", 3, nullptr},
+    {"ChangeSize", 4, "Change size"},
+    {"ChangeOrg", 5, "Change Org"},
+    {"SecondSeparator", 6, nullptr},
+    {"About", 7, "About "},
+};
+void PrintTo(const TipCase& c, std::ostream* os) { *os << c.name; }
+
+class ShapebarTooltip : public testing::TestWithParam<TipCase> {};
+
+// The screen centre of the button at index (TB_GETITEMRECT).
+POINT ItemCentre(const App& app, int index)
+{
+    HWND hTb = Toolbar(app);
+    wt::RemoteMemory mem(hTb, sizeof(RECT));
+    RECT rc = {};
+    if (SendMessageA(hTb, TB_GETITEMRECT, index, (LPARAM)mem.Ptr()))
+        mem.Read(0, &rc, sizeof rc);
+    POINT pt = {(rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2};
+    ClientToScreen(hTb, &pt);
+    return pt;
+}
+
+}  // namespace
+
+TEST_P(ShapebarTooltip, ShowsTheButtonsText)
+{
+    const TipCase& c = GetParam();
+    App app("shapebar.exe");
+    Ready(app);
+    ASSERT_EQ(SendMessageA(Toolbar(app), TB_BUTTONCOUNT, 0, 0), 8);
+
+    if (c.text) {
+        ASSERT_TRUE(wt::MoveMouse(ItemCentre(app, c.index)));
+        HWND tip = NULL;
+        ASSERT_TRUE(wt::WaitFor([&] {
+            auto tips = wt::ShownToolTips(app.Wnd());
+            return !tips.empty() && (tip = tips[0]) != NULL;
+        })) << "no tooltip";
+        EXPECT_EQ(wt::ToolTipText(tip), c.text);
+        return;
+    }
+    // A separator is no tool. Rest on a button first, so that the tooltip
+    // is known to work here, then on the separator: it goes and stays away
+    // as long as a button's tooltip takes to come.
+    ASSERT_TRUE(wt::MoveMouse(ItemCentre(app, c.index - 1)));
+    ASSERT_TRUE(wt::WaitFor([&] { return !wt::ShownToolTips(app.Wnd()).empty(); }));
+    ASSERT_TRUE(wt::MoveMouse(ItemCentre(app, c.index)));
+    EXPECT_TRUE(wt::WaitFor([&] { return wt::ShownToolTips(app.Wnd()).empty(); }));
+    EXPECT_FALSE(wt::WaitFor([&] { return !wt::ShownToolTips(app.Wnd()).empty(); }, 1500))
+        << wt::ToolTipText(wt::ShownToolTips(app.Wnd())[0]);
+}
+
+INSTANTIATE_TEST_SUITE_P(Buttons, ShapebarTooltip, testing::ValuesIn(kTipCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+namespace {
+
+struct Opener {
+    const char* name;
+    bool button;
+};
+const Opener kOpeners[] = {{"Button", true}, {"Menu", false}};
+
+class ShapebarAbout
+    : public testing::TestWithParam<std::tuple<Opener, wt::DialogCloser>> {};
+
+bool AboutChecked(const App& app)
+{
+    return SendMessageA(Toolbar(app), TB_ISBUTTONCHECKED, IDM_ABOUT, 0) != 0;
+}
+
+}  // namespace
+
+TEST_P(ShapebarAbout, ButtonCheckedWhileTheBoxIsOpen)
+{
+    const auto& [opener, closer] = GetParam();
+    App app("shapebar.exe");
+    Ready(app);
+    EXPECT_FALSE(AboutChecked(app));
+    if (opener.button)
+        ASSERT_TRUE(wt::ClickMouse(ButtonCentre(app, IDM_ABOUT)));
+    else
+        app.Command(IDM_ABOUT);
+    HWND box = app.WaitForDialog();
+    ASSERT_TRUE(box);
+    EXPECT_EQ(wt::Text(box), "My Application");
+    EXPECT_TRUE(AboutChecked(app));
+
+    closer.close(box);
+    ASSERT_TRUE(wt::WaitFor([&] { return !IsWindow(box); }));
+    app.Settle();
+    EXPECT_FALSE(AboutChecked(app));
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, ShapebarAbout,
+                         testing::Combine(testing::ValuesIn(kOpeners),
+                                          testing::ValuesIn(wt::kDialogClosers)),
+                         [](const auto& info) {
+                             return std::string(std::get<0>(info.param).name) + "_" +
+                                    std::get<1>(info.param).name;
+                         });
+
+TEST(Shapebar, HideAndShowSetTheWantedState)
+{
+    App app("shapebar.exe");
+    Ready(app);
+    HWND hTb = Toolbar(app);
+    RECT start;
+    GetWindowRect(hTb, &start);
+    ASSERT_TRUE(IsWindowVisible(hTb));
+
+    const struct {
+        WORD id;
+        bool visible;
+    } steps[] = {{IDM_SHOW, true}, {IDM_HIDE, false}, {IDM_HIDE, false},
+                 {IDM_SHOW, true}, {IDM_SHOW, true}};
+    for (const auto& step : steps) {
+        app.Command(step.id);
+        EXPECT_EQ(IsWindowVisible(hTb) != FALSE, step.visible) << "after " << step.id;
+        RECT now;
+        GetWindowRect(hTb, &now);
+        EXPECT_TRUE(EqualRect(&now, &start)) << "after " << step.id;
+    }
+}
+
+TEST(Shapebar, ResetLeavesAHiddenToolbarHidden)
+{
+    App app("shapebar.exe");
+    Ready(app);
+    app.Command(IDM_LINES);
+    Region start = Picture(app.Wnd());
+    Repeat(app, IDM_SIZE, 2);
+    app.Command(IDM_ORG);
+    app.Command(IDM_HIDE);
+    app.Command(IDM_RESET);
+    EXPECT_FALSE(IsWindowVisible(Toolbar(app)));
+    EXPECT_EQ(Count(wt::CaptureClient(app.Wnd()), kWhite), kClientCx * kClientCy);
+    app.Command(IDM_LINES);
+    app.Command(IDM_SHOW);
+    EXPECT_TRUE(Picture(app.Wnd()) == start);
+}
