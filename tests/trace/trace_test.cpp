@@ -7,6 +7,7 @@
 #include <regex>
 #include <sstream>
 
+#include "canvasids.h"
 #include "frameids.h"
 #include "wintest.h"
 
@@ -353,4 +354,28 @@ TEST(TraceTool, TourRunsEveryMenuCommand)
         << trace;
     EXPECT_NE(trace.find("WM_DESTROY -> 0"), std::string::npos) << trace;
     EXPECT_NE(trace.find("WM_SIZE SIZE_MAXIMIZED"), std::string::npos) << trace;
+}
+
+// In a drawing program "&Lines" draws into the canvas and invalidates the
+// window once: exactly one WM_PAINT follows the command.
+TEST(Trace, SketchpadLinesIsFollowedByOnePaint)
+{
+    Tracer tracer;
+    App app("sketchpad.exe", tracer);
+    tracer.Flush();
+    int from = (int)tracer.Entries().size();
+    app.Command(IDM_LINES);
+    tracer.Flush();
+    int command = Find(tracer, "WM_COMMAND", from, TRACE_POSTED);
+    ASSERT_GE(command, 0) << Dump(tracer);
+    EXPECT_EQ(tracer.Entries()[command].params, "40001 \"&Lines\" (menu)");
+    std::vector<int> paints;
+    for (int i = command; (i = Find(tracer, "WM_PAINT", i + 1, 0, "MyApp")) >= 0;)
+        paints.push_back(i);
+    ASSERT_EQ(paints.size(), 1u) << Dump(tracer);
+    RECT rc;
+    GetClientRect(app.Wnd(), &rc);
+    EXPECT_EQ(tracer.Entries()[paints[0]].params,
+              "update (0,0)-(" + std::to_string(rc.right) + "," + std::to_string(rc.bottom) + ")")
+        << "the whole client area";
 }
