@@ -40,6 +40,17 @@ int Find(const Tracer& t, const std::string& message, int from = 0, uint32_t kin
     return -1;
 }
 
+// Sends a menu command as the user's menu does; the index of its posted
+// WM_COMMAND in the trace, or -1.
+int TraceCommand(Tracer& t, App& app, WORD id)
+{
+    t.Flush();
+    int from = (int)t.Entries().size();
+    app.Command(id);
+    t.Flush();
+    return Find(t, "WM_COMMAND", from, TRACE_POSTED);
+}
+
 // Whether entry i is handled inside entry outer: deeper, with nothing at
 // outer's depth or above between them.
 bool Inside(const Tracer& t, int i, int outer)
@@ -81,11 +92,7 @@ TEST(Trace, SkeletonTestIsOneCommandThenMaximised)
 {
     Tracer tracer;
     App app("skeleton.exe", tracer);
-    tracer.Flush();
-    int from = (int)tracer.Entries().size();
-    app.Command(IDM_TEST);
-    tracer.Flush();
-    int command = Find(tracer, "WM_COMMAND", from);
+    int command = TraceCommand(tracer, app, IDM_TEST);
     ASSERT_GE(command, 0) << Dump(tracer);
     const TraceEntry& c = tracer.Entries()[command];
     EXPECT_EQ(c.kind, (uint32_t)TRACE_POSTED);
@@ -107,12 +114,9 @@ TEST(Trace, SkeletonExitEndsWithDestroy)
 {
     Tracer tracer;
     App app("skeleton.exe", tracer);
-    tracer.Flush();
-    int from = (int)tracer.Entries().size();
-    app.Command(IDM_EXIT);
+    int command = TraceCommand(tracer, app, IDM_EXIT);
     EXPECT_EQ(app.WaitExit(), 0u);
-    tracer.Flush();
-    int command = Find(tracer, "WM_COMMAND", from);
+    tracer.Flush();  // to WM_QUIT
     ASSERT_GE(command, 0) << Dump(tracer);
     EXPECT_EQ(tracer.Entries()[command].params, "100 \"E&xit\" (menu)");
     int destroy = Find(tracer, "WM_DESTROY", command, TRACE_SENT, "Generic");
@@ -132,9 +136,7 @@ TEST(Trace, AboutBoxNestsInsideItsCommandWithResults)
 {
     Tracer tracer;
     App app("hellobeep.exe", tracer);
-    tracer.Flush();
-    int from = (int)tracer.Entries().size();
-    app.Command(IDM_ABOUT);
+    int command = TraceCommand(tracer, app, IDM_ABOUT);
     HWND hDlg = app.WaitForDialog();
     ASSERT_TRUE(hDlg);
     wt::Click(hDlg, IDOK);
@@ -144,7 +146,6 @@ TEST(Trace, AboutBoxNestsInsideItsCommandWithResults)
 
     const std::string box = "dialog \"My Application\"";
     const auto& es = tracer.Entries();
-    int command = Find(tracer, "WM_COMMAND", from, TRACE_POSTED);
     ASSERT_GE(command, 0) << Dump(tracer);
     EXPECT_EQ(es[command].params, "301 \"&About My Application...\" (menu)");
     int create = Find(tracer, "WM_CREATE", command, TRACE_SENT, box);
@@ -362,11 +363,7 @@ TEST(Trace, SketchpadLinesIsFollowedByOnePaint)
 {
     Tracer tracer;
     App app("sketchpad.exe", tracer);
-    tracer.Flush();
-    int from = (int)tracer.Entries().size();
-    app.Command(IDM_LINES);
-    tracer.Flush();
-    int command = Find(tracer, "WM_COMMAND", from, TRACE_POSTED);
+    int command = TraceCommand(tracer, app, IDM_LINES);
     ASSERT_GE(command, 0) << Dump(tracer);
     EXPECT_EQ(tracer.Entries()[command].params, "40001 \"&Lines\" (menu)");
     std::vector<int> paints;
