@@ -7,6 +7,8 @@
 
 #include "probe.h"
 
+bool StartTrace(HINSTANCE hSelf);  // probetrace.cpp
+
 static ProbeBlock* g_block;
 static HANDLE g_hCommand, g_hDone;
 static HMODULE g_hSelf;
@@ -79,6 +81,9 @@ static DWORD WINAPI ServeTests(LPVOID)
         case PROBE_MENU:
             b->szMenu[0] = 0;
             DescribeMenu(GetMenu(b->hwnd), 0, b->szMenu, sizeof b->szMenu);
+            break;
+        case PROBE_TRACE:
+            StartTrace(g_hSelf);
             break;
         }
         SetEvent(g_hDone);

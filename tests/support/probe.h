@@ -9,6 +9,7 @@ enum ProbeCommand : LONG {
     PROBE_HOOK = 1,   // watch the window's thread for marker messages
     PROBE_CLASS = 2,  // read the window's class record
     PROBE_MENU = 3,   // describe the window's menu bar
+    PROBE_TRACE = 4,  // record every message of a thread into the trace ring (trace.h)
 };
 
 struct ProbeBlock {

@@ -79,12 +79,35 @@ BOOL CALLBACK CollectWindows(HWND hwnd, LPARAM lParam)
 
 App::App(const std::string& exeName)
 {
+    Start(exeName, nullptr);
+}
+
+App::App(const std::string& exeName, Tracer& tracer)
+{
+    Start(exeName, &tracer);
+}
+
+void App::Start(const std::string& exeName, Tracer* tracer)
+{
     std::string path = BinDir() + "\\" + exeName;
     std::string cmd = "\"" + path + "\"";
     STARTUPINFOA si{};
     si.cb = sizeof si;
-    if (!CreateProcessA(path.c_str(), cmd.data(), NULL, NULL, FALSE, 0, NULL, "C:\\", &si, &m_pi))
+    // Traced, it starts suspended: the probe goes in and hooks the main
+    // thread before the program creates its first window.
+    DWORD flags = tracer ? CREATE_SUSPENDED : 0;
+    if (!CreateProcessA(path.c_str(), cmd.data(), NULL, NULL, FALSE, flags, NULL, "C:\\", &si, &m_pi))
         Fail("cannot start " + path);
+    if (tracer) {
+        TraceRing* ring = tracer->Begin(Pid(), m_pi.dwThreadId);
+        LoadProbe(exeName);
+        Probe(PROBE_TRACE);
+        ResumeThread(m_pi.hThread);
+        if (!ring || !ring->hooked) {
+            TerminateProcess(m_pi.hProcess, 1);
+            Fail("the probe cannot hook " + exeName);
+        }
+    }
 
     // The main window: the first visible top-level window without owner.
     WaitFor([&] {
@@ -97,7 +120,14 @@ App::App(const std::string& exeName)
     });
     if (!m_hwnd)
         Fail("no main window from " + exeName);
+    if (!tracer)
+        LoadProbe(exeName);
+    Probe(PROBE_HOOK);
+    Settle();
+}
 
+void App::LoadProbe(const std::string& exeName)
+{
     // The probe: a shared block and two events, then probe.dll loaded into
     // the program by a thread of its own that runs LoadLibraryA.
     char name[64];
@@ -124,8 +154,6 @@ App::App(const std::string& exeName)
     VirtualFreeEx(m_pi.hProcess, remote, 0, MEM_RELEASE);
     if (!loaded)
         Fail("cannot load probe.dll into " + exeName);
-    Probe(PROBE_HOOK);
-    Settle();
 }
 
 App::~App()

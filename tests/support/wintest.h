@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "probe.h"
+#include "trace.h"
 
 namespace wt {
 
@@ -61,9 +62,14 @@ struct ClassInfo {
 
 // A running program. The constructor starts it and waits for its main
 // window; the destructor ends it if it still runs.
+class Tracer;
+
 class App {
 public:
     explicit App(const std::string& exeName);
+    // Started with the probe in place before the program's first
+    // instruction, tracing every message of its main thread from the first.
+    App(const std::string& exeName, Tracer& tracer);
     ~App();
     App(const App&) = delete;
     App& operator=(const App&) = delete;
@@ -96,6 +102,8 @@ public:
     std::string Menu();
 
 private:
+    void Start(const std::string& exeName, Tracer* tracer);
+    void LoadProbe(const std::string& exeName);
     void Probe(ProbeCommand cmd);
     PROCESS_INFORMATION m_pi{};
     HWND m_hwnd = NULL;
@@ -230,6 +238,95 @@ RECT ToolbarButtonRect(HWND hToolbar, int idCommand);
 std::vector<HWND> ShownToolTips(HWND hwndOwner);
 // The text of the tool a tooltip shows now (TTM_GETCURRENTTOOLA, TTM_GETTEXTA).
 std::string ToolTipText(HWND hTip);
+
+// --- the message trace (tracer.cpp, tracenames.cpp; in the program:
+// probetrace.cpp) ----------------------------------------------------------
+
+enum NameKind { NAME_MESSAGE, NAME_NOTIFICATION, NAME_KEY, NAME_SIZE, NAME_SYSCOMMAND };
+// The name of a message (of a control of class cls, where control messages
+// share values), notification code, virtual key, WM_SIZE kind or
+// WM_SYSCOMMAND command; nullptr when the table has none.
+const char* NameOf(NameKind kind, UINT value, const char* cls = nullptr);
+bool ValueOf(NameKind kind, const std::string& name, UINT* value);
+
+// One message as the trace shows it.
+struct TraceEntry {
+    uint32_t kind = 0;       // TRACE_SENT, TRACE_POSTED
+    uint32_t depth = 0;      // messages being handled around it
+    uint32_t seq = 0;
+    double seconds = 0;      // since the program started
+    UINT messageId = 0;
+    std::string message;     // "WM_COMMAND", or "0x0401" when the table has no name
+    std::string notification;  // WM_NOTIFY's code by name, else ""
+    std::string params;      // decoded parameters, e.g. "200 \"&Test!\" (menu)"
+    std::string window;      // "Generic", "Button#1", "dialog \"My Application\""
+    std::string cls, caption;
+    bool hasResult = false;
+    int64_t result = 0;
+    uint64_t sp = 0;         // where the hook ran (see probetrace.cpp)
+};
+
+// Which entries a trace shows. Names match whole or, ending in '*', by
+// prefix: messages by name or WM_NOTIFY's notification, windows by
+// description, class or dialog caption.
+struct TraceFilter {
+    std::vector<std::string> messages, hideMessages;  // empty messages: all
+    std::vector<std::string> windows, hideWindows;
+    bool noisy = false;  // also the messages hidden by default (kNoisy)
+    bool Shows(const TraceEntry& e) const;
+};
+// Hidden unless asked for: mouse moves, hit tests, cursor shapes, the test
+// driver's own WM_NULL round trips, and the traffic of the windows that
+// the system makes in the program's thread (input method, OLE).
+extern const char* const kNoisyMessages[6];
+extern const char* const kNoisyWindows[2];
+
+// The reader's side of a trace: the ring that probe.dll fills in the traced
+// program, decoded into entries and lines.
+class Tracer {
+public:
+    explicit Tracer(const TraceFilter& filter = {});
+    ~Tracer();
+    Tracer(const Tracer&) = delete;
+    Tracer& operator=(const Tracer&) = delete;
+
+    // By App: maps the ring for the program pid, whose thread threadId the
+    // probe will hook; the clock starts now.
+    TraceRing* Begin(DWORD pid, DWORD threadId);
+    // Takes the records written since; the lines now complete. A sent
+    // message's line waits for its result while nothing else shows.
+    std::vector<std::string> Poll();
+    // Poll, then every waiting line, without its result if none came.
+    std::vector<std::string> Flush();
+    // Every entry shown so far, sent ones with their results once known.
+    const std::vector<TraceEntry>& Entries() const { return m_entries; }
+    uint32_t Lost() const;
+
+private:
+    TraceEntry Decode(const TraceRecord& r) const;
+    void Take(const TraceRecord& r, std::vector<std::string>& out);
+    void ReleasePending(std::vector<std::string>& out);
+
+    TraceFilter m_filter;
+    HANDLE m_hMap = NULL;
+    TraceRing* m_ring = nullptr;
+    LONGLONG m_start = 0, m_frequency = 1;
+    std::vector<TraceEntry> m_entries;
+    struct Open {
+        uint32_t seq;
+        int entry;  // index in m_entries, -1 when not shown
+    };
+    std::vector<Open> m_open;  // sent messages waiting for their results
+    int m_pending = -1;        // entry whose line waits for its result
+    std::vector<bool> m_shownAt;  // per depth: is the message handled there shown
+};
+
+// "   1.234  sent    Generic        WM_SIZE SIZE_MAXIMIZED 1024x705 -> 0"
+std::string FormatEntry(const TraceEntry& e, bool withResult = true);
+// A result line of its own, for a sent message with other lines between.
+std::string FormatResult(const TraceEntry& e, double seconds);
+// ANSI (the programs' code page) to UTF-8, for terminals and files.
+std::string AnsiToUtf8(const std::string& s);
 
 // --- pixel regions (region.cpp) --------------------------------------------
 
