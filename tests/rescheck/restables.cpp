@@ -1,0 +1,413 @@
+// restables: the dialog templates, icon groups and bitmaps of every built
+// program against their rows in tables.cpp, read from the program's .exe as
+// the system finds them (FindResourceExA on the file loaded as data). Each
+// template and group is written out as lines, the row likewise, so that a
+// mistyped coordinate, style, id or image size shows as one differing line.
+// Each program is a case of its own: Tables/Program.<check>/<program>.
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <cstring>
+#include <set>
+#include <sstream>
+#include <string>
+
+#include "restables.h"
+#include "shipped.h"
+#include "wintest.h"
+
+namespace {
+
+using Lines = std::vector<std::string>;
+
+std::string Lower(std::string s)
+{
+    for (char& c : s)
+        c = (char)tolower((unsigned char)c);
+    return s;
+}
+
+std::string Hex(DWORD value)
+{
+    char buf[16];
+    snprintf(buf, sizeof buf, "0x%08lX", (unsigned long)value);
+    return buf;
+}
+
+// "#n": how rows write an ordinal (a resource id, a class or text ordinal).
+std::string Ordinal(unsigned n)
+{
+    char buf[16];
+    snprintf(buf, sizeof buf, "#%u", n);
+    return buf;
+}
+
+// "name" or "#n", as rows write resource names.
+std::string ResName(LPCSTR name)
+{
+    return IS_INTRESOURCE(name) ? Ordinal((unsigned)(UINT_PTR)name) : std::string(name);
+}
+
+// --- the resources of a built program ---------------------------------------------
+
+// "NAME language": names match without regard to case, and the resource
+// compiler stores them upper-cased.
+std::string Listed(const std::string& name, WORD lang)
+{
+    std::string upper = name;
+    for (char& c : upper)
+        c = (char)toupper((unsigned char)c);
+    return upper + " " + std::to_string(lang);
+}
+
+
+class Module {
+public:
+    explicit Module(const std::string& exe)
+        : m_h(LoadLibraryExA((wt::BinDir() + "\\" + exe).c_str(), NULL, LOAD_LIBRARY_AS_DATAFILE))
+    {
+    }
+    ~Module()
+    {
+        if (m_h)
+            FreeLibrary(m_h);
+    }
+    Module(const Module&) = delete;
+    Module& operator=(const Module&) = delete;
+
+    HMODULE Handle() const { return m_h; }
+
+    // The resource's bytes; empty when it is not there.
+    std::vector<BYTE> Bytes(LPCSTR type, const std::string& name, WORD lang) const
+    {
+        LPCSTR id = name.starts_with("#") ? MAKEINTRESOURCEA(std::stoi(name.substr(1)))
+                                          : name.c_str();
+        HRSRC hr = FindResourceExA(m_h, type, id, lang);
+        HGLOBAL hg = hr ? LoadResource(m_h, hr) : NULL;
+        const BYTE* p = hg ? (const BYTE*)LockResource(hg) : nullptr;
+        if (!p)
+            return {};
+        return std::vector<BYTE>(p, p + SizeofResource(m_h, hr));
+    }
+
+    // Listed(name, language) of every resource of one type.
+    std::set<std::string> List(LPCSTR type) const
+    {
+        Walk walk{{}, ""};
+        EnumResourceNamesA(m_h, type, OnName, (LONG_PTR)&walk);
+        return walk.found;
+    }
+
+private:
+    struct Walk {
+        std::set<std::string> found;
+        std::string name;
+    };
+    static BOOL CALLBACK OnName(HMODULE h, LPCSTR type, LPSTR name, LONG_PTR param)
+    {
+        ((Walk*)param)->name = ResName(name);
+        EnumResourceLanguagesA(h, type, name, OnLanguage, param);
+        return TRUE;
+    }
+    static BOOL CALLBACK OnLanguage(HMODULE, LPCSTR, LPCSTR, WORD lang, LONG_PTR param)
+    {
+        Walk* w = (Walk*)param;
+        w->found.insert(Listed(w->name, lang));
+        return TRUE;
+    }
+
+    HMODULE m_h;
+};
+
+// --- dialog templates ---------------------------------------------------------
+
+// Reads a plain dialog template (DLGTEMPLATE and its DLGITEMTEMPLATEs).
+class TemplateReader {
+public:
+    explicit TemplateReader(const std::vector<BYTE>& bytes) : m_bytes(bytes) {}
+
+    bool ok() const { return m_ok; }
+
+    DWORD Dword() { return (DWORD)Word() | (DWORD)Word() << 16; }
+    short Short() { return (short)Word(); }
+    WORD Word()
+    {
+        if (m_at + 2 > m_bytes.size()) {
+            m_ok = false;
+            return 0;
+        }
+        WORD w = (WORD)(m_bytes[m_at] | m_bytes[m_at + 1] << 8);
+        m_at += 2;
+        return w;
+    }
+    // A zero-terminated UTF-16 string, in code page 1255.
+    std::string String()
+    {
+        std::wstring wide;
+        while (m_ok)
+            if (WORD c = Word())
+                wide += (wchar_t)c;
+            else
+                break;
+        if (wide.empty())
+            return "";
+        char buf[1024] = "";
+        WideCharToMultiByte(1255, 0, wide.c_str(), (int)wide.size(), buf, sizeof buf - 1, NULL, NULL);
+        return buf;
+    }
+    // A name or an ordinal: "" for none, "#n" for ordinal n.
+    std::string NameOrOrdinal()
+    {
+        if (m_at + 2 <= m_bytes.size() && m_bytes[m_at] == 0xFF && m_bytes[m_at + 1] == 0xFF) {
+            Word();
+            return Ordinal(Word());
+        }
+        return String();
+    }
+    void AlignDword() { m_at = (m_at + 3) & ~(size_t)3; }
+    void Skip(size_t n) { m_at += n; }
+
+private:
+    const std::vector<BYTE>& m_bytes;
+    size_t m_at = 0;
+    bool m_ok = true;
+};
+
+// The predefined control classes by their ordinals, and by name whatever the
+// case: the system matches class names without regard to case.
+std::string ClassText(const std::string& cls)
+{
+    static const char* const kPredefined[] = {"Button", "Edit", "Static", "ListBox", "ScrollBar",
+                                              "ComboBox"};
+    for (int i = 0; i < (int)std::size(kPredefined); i++)
+        if (cls == Ordinal(0x80 + i) || Lower(cls) == Lower(kPredefined[i]))
+            return kPredefined[i];
+    return Lower(cls);
+}
+
+std::string Quoted(const std::string& s) { return std::string(1, '"').append(s).append(1, '"'); }
+
+std::string DialogLine(short x, short y, short cx, short cy, DWORD style, DWORD exStyle,
+                       const std::string& menu, const std::string& cls, const std::string& caption,
+                       WORD pointSize, const std::string& face)
+{
+    std::ostringstream line;
+    line << "DIALOG " << x << "," << y << " " << cx << "x" << cy << " style " << Hex(style)
+         << " exstyle " << Hex(exStyle) << " menu " << Quoted(menu) << " class " << Quoted(cls)
+         << " caption " << Quoted(caption);
+    if (style & DS_SETFONT)
+        line << " font " << pointSize << " " << Quoted(face);
+    return line.str();
+}
+
+std::string ControlLine(const std::string& cls, int id, const std::string& text, short x, short y,
+                        short cx, short cy, DWORD style, DWORD exStyle)
+{
+    std::ostringstream line;
+    line << ClassText(cls) << " id " << id << " " << Quoted(text) << " " << x << "," << y << " "
+         << cx << "x" << cy << " style " << Hex(style) << " exstyle " << Hex(exStyle);
+    return line.str();
+}
+
+Lines DescribeRow(const DialogRow& d)
+{
+    Lines lines = {DialogLine(d.x, d.y, d.cx, d.cy, d.style, d.exStyle, d.menu, d.windowClass,
+                              d.caption, d.pointSize, d.face)};
+    for (const ControlRow& c : d.controls)
+        lines.push_back(ControlLine(c.cls, c.id, c.text, c.x, c.y, c.cx, c.cy, c.style, c.exStyle));
+    return lines;
+}
+
+Lines DescribeTemplate(const std::vector<BYTE>& bytes)
+{
+    TemplateReader r(bytes);
+    if (bytes.size() >= 4 && bytes[0] == 1 && bytes[1] == 0 && bytes[2] == 0xFF && bytes[3] == 0xFF)
+        return {"an extended template (DLGTEMPLATEEX), not a plain one"};
+    DWORD style = r.Dword(), exStyle = r.Dword();
+    WORD count = r.Word();
+    short x = r.Short(), y = r.Short(), cx = r.Short(), cy = r.Short();
+    std::string menu = r.NameOrOrdinal(), cls = r.NameOrOrdinal(), caption = r.String();
+    WORD pointSize = 0;
+    std::string face;
+    if (style & DS_SETFONT) {
+        pointSize = r.Word();
+        face = r.String();
+    }
+    Lines lines = {DialogLine(x, y, cx, cy, style, exStyle, menu, cls, caption, pointSize, face)};
+    for (WORD i = 0; i < count && r.ok(); i++) {
+        r.AlignDword();
+        DWORD itemStyle = r.Dword(), itemExStyle = r.Dword();
+        short ix = r.Short(), iy = r.Short(), icx = r.Short(), icy = r.Short();
+        int id = (short)r.Word();
+        std::string itemClass = r.NameOrOrdinal(), text = r.NameOrOrdinal();
+        r.Skip(r.Word());  // creation data
+        lines.push_back(ControlLine(itemClass, id, text, ix, iy, icx, icy, itemStyle, itemExStyle));
+    }
+    if (!r.ok())
+        lines.push_back("the template ends early");
+    return lines;
+}
+
+// --- icon groups and bitmaps ----------------------------------------------------
+
+#pragma pack(push, 2)
+struct GroupIconEntry {
+    BYTE bWidth, bHeight, bColorCount, bReserved;
+    WORD wPlanes, wBitCount;
+    DWORD dwBytesInRes;
+    WORD nId;
+};
+#pragma pack(pop)
+static_assert(sizeof(GroupIconEntry) == 14);
+
+std::string ImageLine(int cx, int cy, int bits)
+{
+    return std::to_string(cx) + "x" + std::to_string(cy) + " " + std::to_string(bits) + " bpp";
+}
+
+// One line per image: its size and depth from the image's own header, with
+// what the group's directory says of it where that differs.
+Lines DescribeIconGroup(const Module& m, const std::vector<BYTE>& group, WORD lang)
+{
+    if (group.size() < 6)
+        return {"the group is shorter than its header"};
+    WORD count = (WORD)(group[4] | group[5] << 8);
+    if (group.size() < 6 + count * sizeof(GroupIconEntry))
+        return {"the group is shorter than its directory"};
+    Lines lines;
+    for (WORD i = 0; i < count; i++) {
+        GroupIconEntry e;
+        memcpy(&e, group.data() + 6 + i * sizeof e, sizeof e);
+        std::vector<BYTE> image = m.Bytes(RT_ICON, Ordinal(e.nId), lang);
+        BITMAPINFOHEADER bih;
+        if (image.size() < sizeof bih) {
+            lines.push_back("image " + Ordinal(e.nId) + " is missing or not a DIB");
+            continue;
+        }
+        memcpy(&bih, image.data(), sizeof bih);
+        int cx = bih.biWidth, cy = bih.biHeight / 2, bits = bih.biBitCount;  // XOR and AND masks
+        std::string line = ImageLine(cx, cy, bits);
+        int colours = bits < 8 ? 1 << bits : 0;
+        if ((e.bWidth ? e.bWidth : 256) != cx || (e.bHeight ? e.bHeight : 256) != cy ||
+            e.wBitCount != bits || e.bColorCount != colours || e.wPlanes != 1 ||
+            e.dwBytesInRes != image.size())
+            line += ", but the directory says " + ImageLine(e.bWidth, e.bHeight, e.wBitCount) + ", " +
+                    std::to_string(e.bColorCount) + " colours, " + std::to_string(e.wPlanes) +
+                    " planes, " + std::to_string(e.dwBytesInRes) + " bytes";
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+Lines DescribeRow(const IconGroupRow& g)
+{
+    Lines lines;
+    for (const IconImageRow& i : g.images)
+        lines.push_back(ImageLine(i.cx, i.cy, i.bitsPerPixel));
+    return lines;
+}
+
+std::string BitmapLine(int cx, int cy, int bits, DWORD compression)
+{
+    return ImageLine(cx, cy, bits) + " compression " + std::to_string(compression);
+}
+
+std::string DescribeBitmap(const std::vector<BYTE>& bytes)
+{
+    BITMAPINFOHEADER bih;
+    if (bytes.size() < sizeof bih)
+        return "not a DIB";
+    memcpy(&bih, bytes.data(), sizeof bih);
+    return BitmapLine(bih.biWidth, bih.biHeight, bih.biBitCount, bih.biCompression);
+}
+
+// --- the cases ------------------------------------------------------------------
+
+const ProgramRow* RowOf(const std::string& exe)
+{
+    for (const ProgramRow& row : kProgramRows)
+        if (Lower(row.exe) == Lower(exe))
+            return &row;
+    return nullptr;
+}
+
+class Program : public testing::TestWithParam<std::string> {};
+
+TEST_P(Program, MatchesItsTables)
+{
+    const std::string& exe = GetParam();
+    Module m(exe);
+    ASSERT_TRUE(m.Handle()) << "cannot load " << exe << " as data: error " << GetLastError();
+    const ProgramRow none = {exe.c_str(), 0, {}, {}};
+    const ProgramRow* row = RowOf(exe);
+    if (!row)
+        row = &none;
+
+    std::set<std::string> tabled[3];  // what the row names, by kind as below
+    for (const DialogRow* d : row->dialogs) {
+        SCOPED_TRACE(std::string("dialog ") + d->name);
+        std::vector<BYTE> bytes = m.Bytes(RT_DIALOG, d->name, row->lang);
+        EXPECT_FALSE(bytes.empty()) << exe << " has no dialog " << d->name << " in language "
+                                    << row->lang;
+        if (!bytes.empty()) {
+            EXPECT_EQ(DescribeTemplate(bytes), DescribeRow(*d));
+        }
+        tabled[0].insert(Listed(d->name, row->lang));
+    }
+    for (const IconGroupRow* g : row->iconGroups) {
+        SCOPED_TRACE(std::string("icon group ") + g->name);
+        std::vector<BYTE> bytes = m.Bytes(RT_GROUP_ICON, g->name, row->lang);
+        EXPECT_FALSE(bytes.empty()) << exe << " has no icon group " << g->name << " in language "
+                                    << row->lang;
+        if (!bytes.empty()) {
+            EXPECT_EQ(DescribeIconGroup(m, bytes, row->lang), DescribeRow(*g));
+        }
+        tabled[1].insert(Listed(g->name, row->lang));
+    }
+    for (const BitmapRow* b : row->bitmaps) {
+        SCOPED_TRACE(std::string("bitmap ") + b->name);
+        std::vector<BYTE> bytes = m.Bytes(RT_BITMAP, b->name, row->lang);
+        EXPECT_FALSE(bytes.empty()) << exe << " has no bitmap " << b->name << " in language "
+                                    << row->lang;
+        if (!bytes.empty()) {
+            EXPECT_EQ(DescribeBitmap(bytes),
+                      BitmapLine(b->cx, b->cy, b->bitsPerPixel, b->compression));
+        }
+        tabled[2].insert(Listed(b->name, row->lang));
+    }
+
+    // Nothing of these kinds without a row: a template, icon group or bitmap
+    // added to a program is added to tables.cpp too.
+    const LPCSTR kinds[3] = {RT_DIALOG, RT_GROUP_ICON, RT_BITMAP};
+    const char* names[3] = {"dialog", "icon group", "bitmap"};
+    for (int k = 0; k < 3; k++)
+        for (const std::string& carried : m.List(kinds[k]))
+            EXPECT_TRUE(tabled[k].count(carried))
+                << exe << " carries the " << names[k] << " " << carried
+                << " (name language), which has no row in tests/rescheck/tables.cpp";
+}
+
+std::string CaseName(const testing::TestParamInfo<std::string>& info)
+{
+    std::string name = info.param;
+    if (Lower(name).ends_with(".exe"))
+        name.resize(name.size() - 4);
+    for (char& c : name)
+        if (!isalnum((unsigned char)c))
+            c = '_';
+    return name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Tables, Program, testing::ValuesIn(kPrograms), CaseName);
+
+TEST(Tables, RowsNameBuiltPrograms)
+{
+    for (const ProgramRow& row : kProgramRows) {
+        bool built = false;
+        for (const std::string& exe : kPrograms)
+            built = built || Lower(exe) == Lower(row.exe);
+        EXPECT_TRUE(built) << row.exe << " has a row in tables.cpp but is no program under programs/";
+    }
+}
+
+}  // namespace
