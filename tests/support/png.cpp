@@ -1,22 +1,16 @@
-// A PNG writer small enough to keep beside the tests: 8-bit RGB, filter 0,
-// and deflate's "stored" blocks, so that no compression library is needed.
+// A PNG writer for screenshots: 8-bit RGB, each scan line behind the "Up"
+// filter (most rows of a window repeat the row above), deflated by zlib at
+// its best level. zlib's output depends only on its input, so the same
+// window gives the same file, byte for byte.
 #include "wintest.h"
 
 #include <cstdio>
 
+#include <zlib.h>
+
 namespace wt {
 
 namespace {
-unsigned long Crc(const BYTE* p, size_t n, unsigned long crc = 0xFFFFFFFFul)
-{
-    for (size_t i = 0; i < n; i++) {
-        crc ^= p[i];
-        for (int k = 0; k < 8; k++)
-            crc = (crc >> 1) ^ (0xEDB88320ul & (0 - (crc & 1)));
-    }
-    return crc;
-}
-
 void Put32(std::vector<BYTE>& v, unsigned long x)
 {
     for (int s = 24; s >= 0; s -= 8)
@@ -26,45 +20,37 @@ void Put32(std::vector<BYTE>& v, unsigned long x)
 void Chunk(std::vector<BYTE>& out, const char* type, const std::vector<BYTE>& data)
 {
     Put32(out, (unsigned long)data.size());
-    std::vector<BYTE> body(type, type + 4);
-    body.insert(body.end(), data.begin(), data.end());
-    out.insert(out.end(), body.begin(), body.end());
-    Put32(out, Crc(body.data(), body.size()) ^ 0xFFFFFFFFul);
+    size_t body = out.size();
+    out.insert(out.end(), type, type + 4);
+    out.insert(out.end(), data.begin(), data.end());
+    Put32(out, crc32(0, out.data() + body, (uInt)(out.size() - body)));
 }
 }  // namespace
 
 bool WritePng(const std::string& path, int width, int height, const BYTE* bgra)
 {
+    const size_t stride = (size_t)width * 3;
     std::vector<BYTE> raw;  // scan lines, each behind its filter byte
-    raw.reserve((size_t)height * (width * 3 + 1));
+    raw.reserve((size_t)height * (stride + 1));
+    std::vector<BYTE> prev(stride, 0), row(stride);
     for (int y = 0; y < height; y++) {
-        raw.push_back(0);
-        const BYTE* row = bgra + (size_t)y * width * 4;
+        const BYTE* src = bgra + (size_t)y * width * 4;
         for (int x = 0; x < width; x++) {
-            raw.push_back(row[x * 4 + 2]);
-            raw.push_back(row[x * 4 + 1]);
-            raw.push_back(row[x * 4 + 0]);
+            row[x * 3 + 0] = src[x * 4 + 2];
+            row[x * 3 + 1] = src[x * 4 + 1];
+            row[x * 3 + 2] = src[x * 4 + 0];
         }
+        raw.push_back(2);  // Up: each byte less the one above it
+        for (size_t i = 0; i < stride; i++)
+            raw.push_back((BYTE)(row[i] - prev[i]));
+        prev.swap(row);
     }
 
-    std::vector<BYTE> z{0x78, 0x01};
-    unsigned long a = 1, b = 0;
-    for (BYTE c : raw) {
-        a = (a + c) % 65521;
-        b = (b + a) % 65521;
-    }
-    for (size_t pos = 0; pos < raw.size() || pos == 0; pos += 65535) {
-        size_t n = raw.size() - pos < 65535 ? raw.size() - pos : 65535;
-        z.push_back(pos + n >= raw.size() ? 1 : 0);
-        z.push_back((BYTE)n);
-        z.push_back((BYTE)(n >> 8));
-        z.push_back((BYTE)~n);
-        z.push_back((BYTE)(~n >> 8));
-        z.insert(z.end(), raw.begin() + pos, raw.begin() + pos + n);
-        if (raw.empty())
-            break;
-    }
-    Put32(z, (b << 16) | a);
+    uLongf zlen = compressBound((uLong)raw.size());
+    std::vector<BYTE> z(zlen);
+    if (compress2(z.data(), &zlen, raw.data(), (uLong)raw.size(), Z_BEST_COMPRESSION) != Z_OK)
+        return false;
+    z.resize(zlen);
 
     std::vector<BYTE> png{0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
     std::vector<BYTE> ihdr;
