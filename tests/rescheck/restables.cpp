@@ -8,6 +8,7 @@
 
 #include <cctype>
 #include <cstring>
+#include <memory>
 #include <set>
 #include <sstream>
 #include <string>
@@ -60,64 +61,53 @@ std::string Listed(const std::string& name, WORD lang)
     return upper + " " + std::to_string(lang);
 }
 
+// A built program opened as a data file: its resources, not its code.
+using Module = std::unique_ptr<std::remove_pointer_t<HMODULE>, decltype(&FreeLibrary)>;
 
-class Module {
-public:
-    explicit Module(const std::string& exe)
-        : m_h(LoadLibraryExA((wt::BinDir() + "\\" + exe).c_str(), NULL, LOAD_LIBRARY_AS_DATAFILE))
-    {
-    }
-    ~Module()
-    {
-        if (m_h)
-            FreeLibrary(m_h);
-    }
-    Module(const Module&) = delete;
-    Module& operator=(const Module&) = delete;
+Module OpenProgram(const std::string& exe)
+{
+    std::string path = wt::BinDir() + "\\" + exe;
+    return Module(LoadLibraryExA(path.c_str(), NULL, LOAD_LIBRARY_AS_DATAFILE), &FreeLibrary);
+}
 
-    HMODULE Handle() const { return m_h; }
+// A resource's bytes; empty when it is not there.
+std::vector<BYTE> Bytes(HMODULE h, LPCSTR type, const std::string& name, WORD lang)
+{
+    LPCSTR id = name.starts_with("#") ? MAKEINTRESOURCEA(std::stoi(name.substr(1))) : name.c_str();
+    HRSRC hr = FindResourceExA(h, type, id, lang);
+    HGLOBAL hg = hr ? LoadResource(h, hr) : NULL;
+    const BYTE* p = hg ? (const BYTE*)LockResource(hg) : nullptr;
+    if (!p)
+        return {};
+    return std::vector<BYTE>(p, p + SizeofResource(h, hr));
+}
 
-    // The resource's bytes; empty when it is not there.
-    std::vector<BYTE> Bytes(LPCSTR type, const std::string& name, WORD lang) const
-    {
-        LPCSTR id = name.starts_with("#") ? MAKEINTRESOURCEA(std::stoi(name.substr(1)))
-                                          : name.c_str();
-        HRSRC hr = FindResourceExA(m_h, type, id, lang);
-        HGLOBAL hg = hr ? LoadResource(m_h, hr) : NULL;
-        const BYTE* p = hg ? (const BYTE*)LockResource(hg) : nullptr;
-        if (!p)
-            return {};
-        return std::vector<BYTE>(p, p + SizeofResource(m_h, hr));
-    }
-
-    // Listed(name, language) of every resource of one type.
-    std::set<std::string> List(LPCSTR type) const
-    {
-        Walk walk{{}, ""};
-        EnumResourceNamesA(m_h, type, OnName, (LONG_PTR)&walk);
-        return walk.found;
-    }
-
-private:
-    struct Walk {
-        std::set<std::string> found;
-        std::string name;
-    };
-    static BOOL CALLBACK OnName(HMODULE h, LPCSTR type, LPSTR name, LONG_PTR param)
-    {
-        ((Walk*)param)->name = ResName(name);
-        EnumResourceLanguagesA(h, type, name, OnLanguage, param);
-        return TRUE;
-    }
-    static BOOL CALLBACK OnLanguage(HMODULE, LPCSTR, LPCSTR, WORD lang, LONG_PTR param)
-    {
-        Walk* w = (Walk*)param;
-        w->found.insert(Listed(w->name, lang));
-        return TRUE;
-    }
-
-    HMODULE m_h;
+struct ListWalk {
+    std::set<std::string> found;
+    std::string name;
 };
+
+BOOL CALLBACK ListLanguage(HMODULE, LPCSTR, LPCSTR, WORD lang, LONG_PTR param)
+{
+    ListWalk* w = (ListWalk*)param;
+    w->found.insert(Listed(w->name, lang));
+    return TRUE;
+}
+
+BOOL CALLBACK ListName(HMODULE h, LPCSTR type, LPSTR name, LONG_PTR param)
+{
+    ((ListWalk*)param)->name = ResName(name);
+    EnumResourceLanguagesA(h, type, name, ListLanguage, param);
+    return TRUE;
+}
+
+// Listed(name, language) of every resource of one type.
+std::set<std::string> List(HMODULE h, LPCSTR type)
+{
+    ListWalk walk;
+    EnumResourceNamesA(h, type, ListName, (LONG_PTR)&walk);
+    return walk.found;
+}
 
 // --- dialog templates ---------------------------------------------------------
 
@@ -267,7 +257,7 @@ std::string ImageLine(int cx, int cy, int bits)
 
 // One line per image: its size and depth from the image's own header, with
 // what the group's directory says of it where that differs.
-Lines DescribeIconGroup(const Module& m, const std::vector<BYTE>& group, WORD lang)
+Lines DescribeIconGroup(HMODULE h, const std::vector<BYTE>& group, WORD lang)
 {
     if (group.size() < 6)
         return {"the group is shorter than its header"};
@@ -278,7 +268,7 @@ Lines DescribeIconGroup(const Module& m, const std::vector<BYTE>& group, WORD la
     for (WORD i = 0; i < count; i++) {
         GroupIconEntry e;
         memcpy(&e, group.data() + 6 + i * sizeof e, sizeof e);
-        std::vector<BYTE> image = m.Bytes(RT_ICON, Ordinal(e.nId), lang);
+        std::vector<BYTE> image = Bytes(h, RT_ICON, Ordinal(e.nId), lang);
         BITMAPINFOHEADER bih;
         if (image.size() < sizeof bih) {
             lines.push_back("image " + Ordinal(e.nId) + " is missing or not a DIB");
@@ -312,13 +302,18 @@ std::string BitmapLine(int cx, int cy, int bits, DWORD compression)
     return ImageLine(cx, cy, bits) + " compression " + std::to_string(compression);
 }
 
-std::string DescribeBitmap(const std::vector<BYTE>& bytes)
+Lines DescribeBitmap(const std::vector<BYTE>& bytes)
 {
     BITMAPINFOHEADER bih;
     if (bytes.size() < sizeof bih)
-        return "not a DIB";
+        return {"not a DIB"};
     memcpy(&bih, bytes.data(), sizeof bih);
-    return BitmapLine(bih.biWidth, bih.biHeight, bih.biBitCount, bih.biCompression);
+    return {BitmapLine(bih.biWidth, bih.biHeight, bih.biBitCount, bih.biCompression)};
+}
+
+Lines DescribeRow(const BitmapRow& b)
+{
+    return {BitmapLine(b.cx, b.cy, b.bitsPerPixel, b.compression)};
 }
 
 // --- the cases ------------------------------------------------------------------
@@ -336,55 +331,38 @@ class Program : public testing::TestWithParam<std::string> {};
 TEST_P(Program, MatchesItsTables)
 {
     const std::string& exe = GetParam();
-    Module m(exe);
-    ASSERT_TRUE(m.Handle()) << "cannot load " << exe << " as data: error " << GetLastError();
+    Module m = OpenProgram(exe);
+    ASSERT_TRUE(m) << "cannot load " << exe << " as data: error " << GetLastError();
     const ProgramRow none = {exe.c_str(), 0, {}, {}};
     const ProgramRow* row = RowOf(exe);
     if (!row)
         row = &none;
+    const WORD lang = row->lang;
 
-    std::set<std::string> tabled[3];  // what the row names, by kind as below
-    for (const DialogRow* d : row->dialogs) {
-        SCOPED_TRACE(std::string("dialog ") + d->name);
-        std::vector<BYTE> bytes = m.Bytes(RT_DIALOG, d->name, row->lang);
-        EXPECT_FALSE(bytes.empty()) << exe << " has no dialog " << d->name << " in language "
-                                    << row->lang;
-        if (!bytes.empty()) {
-            EXPECT_EQ(DescribeTemplate(bytes), DescribeRow(*d));
+    // Each kind's rows against the program's resources, then the other
+    // way: nothing of the kind without a row, so that a template, icon
+    // group or bitmap added to a program is added to tables.cpp too.
+    auto check = [&](LPCSTR type, const char* kind, const auto& rows, auto describe) {
+        std::set<std::string> tabled;
+        for (const auto* r : rows) {
+            SCOPED_TRACE(std::string(kind) + " " + r->name);
+            std::vector<BYTE> bytes = Bytes(m.get(), type, r->name, lang);
+            EXPECT_FALSE(bytes.empty()) << exe << " has no " << kind << " " << r->name
+                                        << " in language " << lang;
+            if (!bytes.empty()) {
+                EXPECT_EQ(describe(bytes), DescribeRow(*r));
+            }
+            tabled.insert(Listed(r->name, lang));
         }
-        tabled[0].insert(Listed(d->name, row->lang));
-    }
-    for (const IconGroupRow* g : row->iconGroups) {
-        SCOPED_TRACE(std::string("icon group ") + g->name);
-        std::vector<BYTE> bytes = m.Bytes(RT_GROUP_ICON, g->name, row->lang);
-        EXPECT_FALSE(bytes.empty()) << exe << " has no icon group " << g->name << " in language "
-                                    << row->lang;
-        if (!bytes.empty()) {
-            EXPECT_EQ(DescribeIconGroup(m, bytes, row->lang), DescribeRow(*g));
-        }
-        tabled[1].insert(Listed(g->name, row->lang));
-    }
-    for (const BitmapRow* b : row->bitmaps) {
-        SCOPED_TRACE(std::string("bitmap ") + b->name);
-        std::vector<BYTE> bytes = m.Bytes(RT_BITMAP, b->name, row->lang);
-        EXPECT_FALSE(bytes.empty()) << exe << " has no bitmap " << b->name << " in language "
-                                    << row->lang;
-        if (!bytes.empty()) {
-            EXPECT_EQ(DescribeBitmap(bytes),
-                      BitmapLine(b->cx, b->cy, b->bitsPerPixel, b->compression));
-        }
-        tabled[2].insert(Listed(b->name, row->lang));
-    }
-
-    // Nothing of these kinds without a row: a template, icon group or bitmap
-    // added to a program is added to tables.cpp too.
-    const LPCSTR kinds[3] = {RT_DIALOG, RT_GROUP_ICON, RT_BITMAP};
-    const char* names[3] = {"dialog", "icon group", "bitmap"};
-    for (int k = 0; k < 3; k++)
-        for (const std::string& carried : m.List(kinds[k]))
-            EXPECT_TRUE(tabled[k].count(carried))
-                << exe << " carries the " << names[k] << " " << carried
+        for (const std::string& carried : List(m.get(), type))
+            EXPECT_TRUE(tabled.count(carried))
+                << exe << " carries the " << kind << " " << carried
                 << " (name language), which has no row in tests/rescheck/tables.cpp";
+    };
+    check(RT_DIALOG, "dialog", row->dialogs, DescribeTemplate);
+    check(RT_GROUP_ICON, "icon group", row->iconGroups,
+          [&](const std::vector<BYTE>& group) { return DescribeIconGroup(m.get(), group, lang); });
+    check(RT_BITMAP, "bitmap", row->bitmaps, DescribeBitmap);
 }
 
 std::string CaseName(const testing::TestParamInfo<std::string>& info)
