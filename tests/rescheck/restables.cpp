@@ -13,6 +13,7 @@
 #include <sstream>
 #include <string>
 
+#include "exenames.h"
 #include "restables.h"
 #include "shipped.h"
 #include "wintest.h"
@@ -20,13 +21,6 @@
 namespace {
 
 using Lines = std::vector<std::string>;
-
-std::string Lower(std::string s)
-{
-    for (char& c : s)
-        c = (char)tolower((unsigned char)c);
-    return s;
-}
 
 std::string Hex(DWORD value)
 {
@@ -365,18 +359,7 @@ TEST_P(Program, MatchesItsTables)
     check(RT_BITMAP, "bitmap", row->bitmaps, DescribeBitmap);
 }
 
-std::string CaseName(const testing::TestParamInfo<std::string>& info)
-{
-    std::string name = info.param;
-    if (Lower(name).ends_with(".exe"))
-        name.resize(name.size() - 4);
-    for (char& c : name)
-        if (!isalnum((unsigned char)c))
-            c = '_';
-    return name;
-}
-
-INSTANTIATE_TEST_SUITE_P(Tables, Program, testing::ValuesIn(kPrograms), CaseName);
+INSTANTIATE_TEST_SUITE_P(Tables, Program, testing::ValuesIn(kPrograms), ExeCaseName);
 
 TEST(Tables, RowsNameBuiltPrograms)
 {
