@@ -1,34 +1,39 @@
 # Shared by winerun and wine-session: a private Wine prefix and a virtual
-# display for it. Sourced, not run.
+# display for it. Sourced, not run. Wine, its wineserver and Xvfb run inside
+# the private Debian 13 root (scripts/wine-root): one Wine 10 for both builds,
+# the i686 programs in its WoW64 mode and the x86_64 ones.
 
-WINE=/usr/lib/wine/wine64
-WINESERVER=/usr/lib/wine/wineserver
 ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+
+in_root() { "$ROOT/scripts/wine-root" run "$@"; }
+wineserver_run() { in_root /usr/lib/wine/wineserver "$@"; }
 
 wine_env() {  # $1 = prefix directory
   export WINEPREFIX=$1
   export WINEDEBUG=-all
   export WINEARCH=win64
-  # No Mono or Gecko: nothing here needs them, and their installers would ask.
-  export WINEDLLOVERRIDES="mscoree,mshtml="
+  # No Mono or Gecko: nothing here needs them, and their installers would
+  # ask; no desktop menu entries either.
+  export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
+  # The build tree that holds the prefix is seen inside the root as well.
+  export WINE_ROOT_BINDS; WINE_ROOT_BINDS=$(dirname "$1")
 }
 
-wine_exec() {  # runs wine64 with the Hebrew ANSI code page (1255), which
-  # Wine takes from the locale: the private one that scripts/setup makes.
-  if [ -e "$ROOT/.local/locale/he_IL.UTF-8/LC_CTYPE" ]; then
-    env -u LC_ALL -u LC_CTYPE LOCPATH="$ROOT/.local/locale" LANG=he_IL.UTF-8 "$WINE" "$@"
-  else
-    "$WINE" "$@"
-  fi
+wine_exec() {  # runs Wine with the Hebrew ANSI code page (1255), which Wine
+  # takes from the locale: the root has he_IL.UTF-8.
+  in_root env -u LC_ALL -u LC_CTYPE -u LOCPATH LANG=he_IL.UTF-8 /usr/lib/wine/wine64 "$@"
 }
 
 wine_prefix_ready() {  # $1 = prefix directory; makes it once, under a lock
   local prefix=$1
-  [ -e "$prefix/.ready" ] && return 0
+  # A prefix is made by one Wine root; another (a new recipe) makes it anew.
+  local made_by; made_by=$("$ROOT/scripts/wine-root" path)
+  [ "$(cat "$prefix/.ready" 2>/dev/null)" = "$made_by" ] && return 0
   mkdir -p "$prefix"
   (
     flock 9
-    [ -e "$prefix/.ready" ] && exit 0
+    [ "$(cat "$prefix/.ready" 2>/dev/null)" = "$made_by" ] && exit 0
+    find "$prefix" -mindepth 1 -delete
     echo "wine: making the private Wine prefix $prefix (about ten seconds, once)" >&2
     wine_env "$prefix"
     DISPLAY= wine_exec wineboot --init >/dev/null 2>&1
@@ -37,16 +42,17 @@ wine_prefix_ready() {  # $1 = prefix directory; makes it once, under a lock
     wine_exec reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1
     # A program that crashes ends at once: no crash dialog that waits for a user.
     wine_exec reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f >/dev/null 2>&1
-    "$WINESERVER" -w
-    # This Wine does not find the Marlett font of fonts-wine in its data
-    # folder, and draws the caption buttons as letters without it.
-    cp /usr/share/wine/fonts/marlett.ttf "$prefix/drive_c/windows/Fonts/" 2>/dev/null || true
-    touch "$prefix/.ready"
-  ) 9>"$prefix.lock"
+    wineserver_run -w
+    [ -e "$prefix/system.reg" ] || { echo "wine: wineboot failed in $prefix" >&2; exit 1; }
+    # Wine does not find the Marlett font of fonts-wine in its data folder,
+    # and draws the caption buttons as letters without it.
+    cp "$made_by/usr/share/wine/fonts/marlett.ttf" "$prefix/drive_c/windows/Fonts/" 2>/dev/null || true
+    echo "$made_by" >"$prefix/.ready"
+  ) 9>"$prefix.lock" || return 1
 }
 
 wine_server_up() {  # [seconds]: a wineserver that stays that long when idle (default: always)
-  "$WINESERVER" "-p${1:-}" </dev/null >/dev/null 2>&1
+  wineserver_run "-p${1:-}" </dev/null >/dev/null 2>&1
   # The first program of a wineserver starts Wine's services, and they keep
   # its output open: let that be this quiet one, not a program whose output
   # someone waits on. Asking for the desktop window starts the desktop too.
@@ -67,19 +73,24 @@ session_start() {  # $1 = prefix; a virtual display and one wineserver for a run
   wine_prefix_ready "$prefix"
   if session_alive "$prefix"; then return 0; fi
   wine_env "$prefix"
-  "$WINESERVER" -k 2>/dev/null || true   # one left from an older display
-  "$WINESERVER" -w 2>/dev/null || true
+  wineserver_run -k 2>/dev/null || true   # one left from an older display
+  wineserver_run -w 2>/dev/null || true
   local dfile="$prefix/.display"
   : >"$dfile"
   # -displayfd picks a free display number and writes it when ready.
-  setsid Xvfb -displayfd 7 -screen 0 1024x768x24 -nolisten tcp 7>"$dfile" </dev/null >/dev/null 2>&1 &
-  local pid=$!
+  # Xvfb runs in the root; the root shares this machine's process ids, so
+  # the id it writes is the one to stop it by.
+  local pfile="$prefix/.xvfb-pid"
+  rm -f "$pfile"
+  setsid "$ROOT/scripts/wine-root" run sh -c 'echo $$ >"$0"; exec "$@"' "$pfile" \
+    Xvfb -displayfd 7 -screen 0 1024x768x24 -nolisten tcp 7>"$dfile" </dev/null >/dev/null 2>&1 &
   local i
   for i in $(seq 1 100); do
     [ -s "$dfile" ] && break
     sleep 0.1
   done
-  [ -s "$dfile" ] || { echo "wine: Xvfb did not start" >&2; kill "$pid" 2>/dev/null; return 1; }
+  local pid; pid=$(cat "$pfile" 2>/dev/null)
+  [ -s "$dfile" ] || { echo "wine: Xvfb did not start" >&2; [ -z "$pid" ] || kill "$pid"; return 1; }
   export DISPLAY=":$(tr -d '\n' <"$dfile")"
   wine_server_up
   printf 'XVFB_PID=%s\nDISPLAY=%s\n' "$pid" "$DISPLAY" >"$f"
@@ -88,8 +99,8 @@ session_start() {  # $1 = prefix; a virtual display and one wineserver for a run
 session_stop() {  # $1 = prefix; ends every program of the prefix, then the display
   local prefix=$1 f; f=$(session_file "$1")
   wine_env "$prefix"
-  "$WINESERVER" -k 2>/dev/null || true
-  "$WINESERVER" -w 2>/dev/null || true
+  wineserver_run -k 2>/dev/null || true
+  wineserver_run -w 2>/dev/null || true
   if [ -r "$f" ]; then
     local pid; pid=$(sed -n 's/^XVFB_PID=//p' "$f")
     [ -n "$pid" ] && kill "$pid" 2>/dev/null || true

@@ -191,41 +191,45 @@ INSTANTIATE_TEST_SUITE_P(Closers, AboutBox, testing::ValuesIn(wt::kDialogClosers
 // framecheck.exe, run by the frame's AboutDlgProc.
 
 namespace {
+struct Driver {
+    void (*input)(HWND);
+    bool expectClosed;
+    bool stillOpen = false;
+};
+Driver* s_driver;
+
+// The driver runs on a timer inside the dialog's own loop.
+INT_PTR CALLBACK DriveAboutBox(HWND hDlg, UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    if (msg == WM_INITDIALOG) {
+        SetTimer(hDlg, 1, 50, NULL);
+        AboutDlgProc(hDlg, msg, wParam, lParam);
+        return TRUE;
+    }
+    if (msg == WM_TIMER && wParam == 1) {
+        KillTimer(hDlg, 1);
+        s_driver->input(hDlg);
+        SetTimer(hDlg, 2, 300, NULL);
+        return TRUE;
+    }
+    if (msg == WM_TIMER && wParam == 2) {
+        // Still open after the input: close it with a code of our own.
+        KillTimer(hDlg, 2);
+        s_driver->stillOpen = true;
+        EndDialog(hDlg, 42);
+        return TRUE;
+    }
+    return AboutDlgProc(hDlg, msg, wParam, lParam);
+}
+
 INT_PTR RunAboutBox(void (*input)(HWND box), bool expectClosed)
 {
     HMODULE exe = LoadLibraryExA((wt::BinDir() + "\\framecheck.exe").c_str(), NULL,
                                  LOAD_LIBRARY_AS_DATAFILE);
     EXPECT_TRUE(exe);
-    struct Driver {
-        void (*input)(HWND);
-        bool expectClosed;
-        bool stillOpen = false;
-    } driver{input, expectClosed};
-    // The driver runs on a timer inside the dialog's own loop.
-    static Driver* s_driver;
+    Driver driver{input, expectClosed};
     s_driver = &driver;
-    INT_PTR result = DialogBoxParamA(exe, "AboutBox", NULL, [](HWND hDlg, UINT msg, WPARAM wParam,
-                                                             LPARAM lParam) -> INT_PTR {
-        if (msg == WM_INITDIALOG) {
-            SetTimer(hDlg, 1, 50, NULL);
-            AboutDlgProc(hDlg, msg, wParam, lParam);
-            return TRUE;
-        }
-        if (msg == WM_TIMER && wParam == 1) {
-            KillTimer(hDlg, 1);
-            s_driver->input(hDlg);
-            SetTimer(hDlg, 2, 300, NULL);
-            return TRUE;
-        }
-        if (msg == WM_TIMER && wParam == 2) {
-            // Still open after the input: close it with a code of our own.
-            KillTimer(hDlg, 2);
-            s_driver->stillOpen = true;
-            EndDialog(hDlg, 42);
-            return TRUE;
-        }
-        return AboutDlgProc(hDlg, msg, wParam, lParam);
-    }, 0);
+    INT_PTR result = DialogBoxParamA(exe, "AboutBox", NULL, DriveAboutBox, 0);
     FreeLibrary(exe);
     EXPECT_EQ(driver.stillOpen, !expectClosed);
     return result;

@@ -78,6 +78,12 @@ std::string ResourceKey(LPCSTR s)
     return buf;
 }
 
+BOOL CALLBACK AddType(HMODULE, LPSTR lpType, LONG_PTR lParam)
+{
+    ((Lines*)lParam)->push_back(ResourceKey(lpType));
+    return TRUE;
+}
+
 // The resource types of a built program as the system enumerates them.
 Lines EnumeratedTypes(const char* exe)
 {
@@ -85,10 +91,7 @@ Lines EnumeratedTypes(const char* exe)
                                   LOAD_LIBRARY_AS_DATAFILE);
     EXPECT_TRUE(hMod) << exe;
     Lines types;
-    EnumResourceTypesA(hMod, [](HMODULE, LPSTR lpType, LONG_PTR lParam) -> BOOL {
-        ((Lines*)lParam)->push_back(ResourceKey(lpType));
-        return TRUE;
-    }, (LONG_PTR)&types);
+    EnumResourceTypesA(hMod, AddType, (LONG_PTR)&types);
     FreeLibrary(hMod);
     return types;
 }
@@ -336,36 +339,40 @@ struct DialogRun {
     Lines texts;  // of the controls 400..404 once the box is open
 };
 
+DialogRun s_run;
+void (*s_input)(HWND);
+
+// The dialog procedure of RunVersionAbout: the input on a timer inside the
+// dialog's own loop, then VersionAboutDlgProc.
+INT_PTR CALLBACK DriveVersionAbout(HWND hDlg, UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    if (msg == WM_INITDIALOG)
+        SetTimer(hDlg, 1, 50, NULL);
+    if (msg == WM_TIMER && wParam == 1) {
+        KillTimer(hDlg, 1);
+        s_run.texts = VersionTexts(hDlg);
+        s_input(hDlg);
+        SetTimer(hDlg, 2, wt::kTimeout, NULL);
+        return TRUE;
+    }
+    if (msg == WM_TIMER && wParam == 2) {
+        KillTimer(hDlg, 2);
+        EndDialog(hDlg, 42);
+        return TRUE;
+    }
+    return VersionAboutDlgProc(hDlg, msg, wParam, lParam);
+}
+
 // Runs VersionAboutDlgProc on a template from hTemplates, reading the
-// version from the file of hVersion (g_hInst). The input comes on a timer
-// inside the dialog's own loop; a box still open long after it is ended
-// with 42.
+// version from the file of hVersion (g_hInst). A box still open long after
+// the input is ended with 42.
 DialogRun RunVersionAbout(HMODULE hTemplates, const char* name, HMODULE hVersion,
                           void (*input)(HWND box))
 {
     g_hInst = hVersion;
-    static DialogRun s_run;
-    static void (*s_input)(HWND);
     s_run = DialogRun{};
     s_input = input;
-    s_run.result = DialogBoxParamA(hTemplates, name, NULL, [](HWND hDlg, UINT msg, WPARAM wParam,
-                                                            LPARAM lParam) -> INT_PTR {
-        if (msg == WM_INITDIALOG)
-            SetTimer(hDlg, 1, 50, NULL);
-        if (msg == WM_TIMER && wParam == 1) {
-            KillTimer(hDlg, 1);
-            s_run.texts = VersionTexts(hDlg);
-            s_input(hDlg);
-            SetTimer(hDlg, 2, wt::kTimeout, NULL);
-            return TRUE;
-        }
-        if (msg == WM_TIMER && wParam == 2) {
-            KillTimer(hDlg, 2);
-            EndDialog(hDlg, 42);
-            return TRUE;
-        }
-        return VersionAboutDlgProc(hDlg, msg, wParam, lParam);
-    }, 0);
+    s_run.result = DialogBoxParamA(hTemplates, name, NULL, DriveVersionAbout, 0);
     return s_run;
 }
 

@@ -122,6 +122,9 @@ bool CrLfLines(const std::string& text, std::vector<std::string>& lines)
     return true;
 }
 
+// An address in a report line: 8 or 16 upper-case hexadecimal digits.
+#define ADDRESS "([0-9A-F]{8}|[0-9A-F]{16})"
+
 // The address of one line: what the pattern's first group took.
 std::string Address(const std::string& line, const std::regex& pattern)
 {
@@ -142,23 +145,31 @@ TEST(Sentrymem, ReportsCommitAndBothLocksOnStandardError)
     ASSERT_TRUE(CrLfLines(run.err, lines)) << "every line ends in CR LF, no bare LF:\n" << run.err;
     ASSERT_EQ(lines.size(), 3u) << run.err;
 
-    // The commit succeeds, here as on Windows; its address is 8 upper-case
-    // hexadecimal digits because it fits in 32 bits (wine-notes: 0x010A0000).
-    static const std::regex commit("Committed 512 bytes at address ([0-9A-F]{8})");
+    // The commit succeeds, here as on Windows. Its address is 8 upper-case
+    // hexadecimal digits when it fits in 32 bits, as it always does for the
+    // 32-bit program; 16 only when it does not. A 64-bit process may well get
+    // a region above 4 GB: 64-bit Windows places allocations there for a
+    // program linked for high-entropy address randomization (as mingw-w64's
+    // linker does by default), and Wine 10 did too (0x00007FFFFE8F0000),
+    // where Wine 8 gave 0x010A0000.
+    static const std::regex commit("Committed 512 bytes at address " ADDRESS);
     std::string address = Address(lines[0], commit);
     ASSERT_NE(address, "") << "commit line: " << lines[0];
-    EXPECT_NE(address, "00000000");
-    EXPECT_EQ(std::stoul(address, nullptr, 16) % 0x1000, 0u) << "a region starts on a page";
+    unsigned long long value = std::stoull(address, nullptr, 16);
+    EXPECT_NE(value, 0u);
+    EXPECT_EQ(address.size(), value > 0xFFFFFFFFull ? 16u : 8u) << "leading zeros beyond 8 digits";
+    EXPECT_LE(address.size(), 2 * sizeof(void*)) << "the program's own architecture";
+    EXPECT_EQ(value % 0x1000, 0u) << "a region starts on a page";
 
     // Whether a guard page locks depends on the system (Wine fails where
     // Windows may not, with other codes): each lock line may take either of
     // its forms, and a failure's code is checked for its format only, lower-
     // case hexadecimal after the first lock, unsigned decimal after the
     // second, without leading zeros, sign or prefix.
-    static const std::regex firstLocked("Lock Achieved at ([0-9A-F]{8})");
-    static const std::regex firstFailed("Cannot lock at ([0-9A-F]{8}), error = (0|[1-9a-f][0-9a-f]{0,7})");
-    static const std::regex secondLocked("2nd Lock Achieved at ([0-9A-F]{8})");
-    static const std::regex secondFailed("Cannot get 2nd lock at ([0-9A-F]{8}), error = (0|[1-9][0-9]{0,9})");
+    static const std::regex firstLocked("Lock Achieved at " ADDRESS);
+    static const std::regex firstFailed("Cannot lock at " ADDRESS ", error = (0|[1-9a-f][0-9a-f]{0,7})");
+    static const std::regex secondLocked("2nd Lock Achieved at " ADDRESS);
+    static const std::regex secondFailed("Cannot get 2nd lock at " ADDRESS ", error = (0|[1-9][0-9]{0,9})");
     struct {
         const std::string& line;
         const std::regex& locked;

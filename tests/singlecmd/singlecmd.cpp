@@ -54,6 +54,17 @@ bool CloseBox(HWND box, int id)
     return wt::WaitFor([&] { return !IsWindow(box); });
 }
 
+// EnumThreadWindows callback: the thread's visible message box, into
+// *(HWND*)lParam.
+static BOOL CALLBACK FindBox(HWND h, LPARAM lParam)
+{
+    if (IsWindowVisible(h) && wt::ClassName(h) == "#32770") {
+        *(HWND*)lParam = h;
+        return FALSE;
+    }
+    return TRUE;
+}
+
 std::string DefaultCaption()
 {
     DWORD tid = 0;
@@ -65,13 +76,7 @@ std::string DefaultCaption()
     HWND box = NULL;
     wt::WaitFor([&] {
         if (tid)
-            EnumThreadWindows(tid, [](HWND h, LPARAM lParam) {
-                if (IsWindowVisible(h) && wt::ClassName(h) == "#32770") {
-                    *(HWND*)lParam = h;
-                    return FALSE;
-                }
-                return TRUE;
-            }, (LPARAM)&box);
+            EnumThreadWindows(tid, FindBox, (LPARAM)&box);
         return box != NULL;
     });
     if (box) {

@@ -31,17 +31,20 @@ class ScreenshotOnFailure : public testing::EmptyTestEventListener {
             printf("screenshot: %s\n", path.c_str());
     }
 };
+// A lambda cannot be the filter: on x86 the filter is WINAPI (__stdcall).
+LONG WINAPI EndOnCrash(EXCEPTION_POINTERS* ep)
+{
+    fprintf(stderr, "crashed: exception 0x%08lx\n", (unsigned long)ep->ExceptionRecord->ExceptionCode);
+    fflush(stderr);
+    return EXCEPTION_EXECUTE_HANDLER;
+}
 }  // namespace
 
 int main(int argc, char** argv)
 {
     // A crash (a stack guard's among them) ends the test program at once,
     // failing its tests, instead of waiting in the system's crash dialog.
-    SetUnhandledExceptionFilter([](EXCEPTION_POINTERS* ep) -> LONG {
-        fprintf(stderr, "crashed: exception 0x%08lx\n", (unsigned long)ep->ExceptionRecord->ExceptionCode);
-        fflush(stderr);
-        return EXCEPTION_EXECUTE_HANDLER;
-    });
+    SetUnhandledExceptionFilter(EndOnCrash);
     testing::InitGoogleTest(&argc, argv);
     testing::UnitTest::GetInstance()->listeners().Append(new ScreenshotOnFailure);
     return RUN_ALL_TESTS();
