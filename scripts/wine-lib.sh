@@ -24,30 +24,52 @@ wine_exec() {  # runs Wine with the Hebrew ANSI code page (1255), which Wine
   in_root env -u LC_ALL -u LC_CTYPE -u LOCPATH LANG=he_IL.UTF-8 /usr/lib/wine/wine64 "$@"
 }
 
+# Font faces that Windows has and Wine lacks, mapped to free faces from
+# Debian packages (installed in the root, scripts/wine-root.recipe): a
+# metric-compatible monospace for Courier New, a geometric sans with a
+# demibold for Century Gothic. Without them both fall back to one
+# proportional face and look and measure alike.
+WINE_FONT_REPLACEMENTS=(
+  "Courier New=Liberation Mono"
+  "Century Gothic=URW Gothic"
+)
+
+wine_prefix_recipe() {  # $1 = prefix, $2 = the root; the settings of a new prefix
+  local prefix=$1 made_by=$2 pair
+  # Without a window manager Wine waits about 2 s whenever a window hides;
+  # unmanaged windows avoid that and Wine draws their frames itself.
+  wine_exec reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1
+  # A program that crashes ends at once: no crash dialog that waits for a user.
+  wine_exec reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f >/dev/null 2>&1
+  for pair in "${WINE_FONT_REPLACEMENTS[@]}"; do
+    wine_exec reg add 'HKCU\Software\Wine\Fonts\Replacements' \
+      /v "${pair%%=*}" /d "${pair#*=}" /f >/dev/null 2>&1
+  done
+  wineserver_run -w
+  [ -e "$prefix/system.reg" ] || { echo "wine: wineboot failed in $prefix" >&2; return 1; }
+  # Wine does not find the Marlett font of fonts-wine in its data folder,
+  # and draws the caption buttons as letters without it.
+  cp "$made_by/usr/share/wine/fonts/marlett.ttf" "$prefix/drive_c/windows/Fonts/" 2>/dev/null || true
+}
+
 wine_prefix_ready() {  # $1 = prefix directory; makes it once, under a lock
   local prefix=$1
-  # A prefix is made by one Wine root; another (a new recipe) makes it anew.
-  local made_by; made_by=$("$ROOT/scripts/wine-root" path)
-  [ "$(cat "$prefix/.ready" 2>/dev/null)" = "$made_by" ] && return 0
+  # A prefix is made by one Wine root and one recipe; another root (a new
+  # root recipe) or a changed prefix recipe makes it anew.
+  local made_by stamp
+  made_by=$("$ROOT/scripts/wine-root" path)
+  stamp="$made_by $({ declare -f wine_prefix_recipe; printf '%s\n' "${WINE_FONT_REPLACEMENTS[@]}"; } | sha1sum | cut -c1-16)"
+  [ "$(cat "$prefix/.ready" 2>/dev/null)" = "$stamp" ] && return 0
   mkdir -p "$prefix"
   (
     flock 9
-    [ "$(cat "$prefix/.ready" 2>/dev/null)" = "$made_by" ] && exit 0
+    [ "$(cat "$prefix/.ready" 2>/dev/null)" = "$stamp" ] && exit 0
     find "$prefix" -mindepth 1 -delete
     echo "wine: making the private Wine prefix $prefix (about ten seconds, once)" >&2
     wine_env "$prefix"
     DISPLAY= wine_exec wineboot --init >/dev/null 2>&1
-    # Without a window manager Wine waits about 2 s whenever a window hides;
-    # unmanaged windows avoid that and Wine draws their frames itself.
-    wine_exec reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1
-    # A program that crashes ends at once: no crash dialog that waits for a user.
-    wine_exec reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f >/dev/null 2>&1
-    wineserver_run -w
-    [ -e "$prefix/system.reg" ] || { echo "wine: wineboot failed in $prefix" >&2; exit 1; }
-    # Wine does not find the Marlett font of fonts-wine in its data folder,
-    # and draws the caption buttons as letters without it.
-    cp "$made_by/usr/share/wine/fonts/marlett.ttf" "$prefix/drive_c/windows/Fonts/" 2>/dev/null || true
-    echo "$made_by" >"$prefix/.ready"
+    wine_prefix_recipe "$prefix" "$made_by" || exit 1
+    echo "$stamp" >"$prefix/.ready"
   ) 9>"$prefix.lock" || return 1
 }
 

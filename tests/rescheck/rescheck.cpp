@@ -19,6 +19,7 @@
 #include "exenames.h"
 #include "pefile.h"
 #include "shipped.h"
+#include "testprograms.h"
 #include "wintest.h"
 
 namespace {
@@ -41,6 +42,14 @@ bool IsFolder(const std::string& path)
 std::string ShippedPath(const std::string& exe) { return std::string(kShippedDir) + "\\" + exe; }
 std::string TestedPath(const std::string& exe) { return wt::BinDir() + "\\" + exe; }
 
+bool IsTestProgram(const std::string& exe)
+{
+    for (const std::string& t : kTestPrograms)
+        if (Lower(t) == Lower(exe))
+            return true;
+    return false;
+}
+
 bool IsProgram(const std::string& exe)
 {
     for (const std::string& p : kPrograms)
@@ -58,6 +67,8 @@ bool IsConsoleProgram(const std::string& exe)
 }
 
 // The .exe files in the shipped folder, by listing it.
+// The .exe files of the shipped folder, without the test programs that its
+// build tree puts beside the programs.
 std::vector<std::string> ListShipped()
 {
     std::vector<std::string> found;
@@ -68,7 +79,7 @@ std::vector<std::string> ListShipped()
     if (h == INVALID_HANDLE_VALUE)
         return found;
     do {
-        if (!(fd.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
+        if (!(fd.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) && !IsTestProgram(fd.cFileName))
             found.push_back(fd.cFileName);
     } while (FindNextFileA(h, &fd));
     FindClose(h);

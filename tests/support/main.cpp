@@ -20,13 +20,7 @@ class ScreenshotOnFailure : public testing::EmptyTestEventListener {
         if (name == m_taken)
             return;
         m_taken = name;
-        for (char& c : name)
-            if (c == '/')
-                c = '_';
-        std::string dir = wt::OutDir() + "\\failures";
-        CreateDirectoryA(wt::OutDir().c_str(), NULL);
-        CreateDirectoryA(dir.c_str(), NULL);
-        std::string path = dir + "\\" + name + ".png";
+        std::string path = wt::FailureFile(name, ".png");
         if (wt::SaveScreenshot(NULL, path))
             printf("screenshot: %s\n", path.c_str());
     }

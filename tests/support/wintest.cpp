@@ -19,6 +19,17 @@ std::string OutDir()
     return WINTEST_OUT_DIR;
 }
 
+std::string FailureFile(std::string testName, const char* suffix)
+{
+    for (char& c : testName)
+        if (c == '/')
+            c = '_';
+    std::string dir = OutDir() + "\\failures";
+    CreateDirectoryA(OutDir().c_str(), NULL);
+    CreateDirectoryA(dir.c_str(), NULL);
+    return dir + "\\" + testName + suffix;
+}
+
 std::string CPath(const char* rel)
 {
     return std::string("C:\\") + rel;
@@ -242,23 +253,10 @@ std::string BoxText(HWND hBox)
     return ItemText(hBox, 0xFFFF);
 }
 
-namespace {
-// The 32-bit pixels of a cx x cy bitmap, top row first.
 std::vector<DWORD> Pixels(HDC hdc, HBITMAP hbm, int cx, int cy)
 {
-    BITMAPINFO bmi{};
-    bmi.bmiHeader.biSize = sizeof bmi.bmiHeader;
-    bmi.bmiHeader.biWidth = cx;
-    bmi.bmiHeader.biHeight = -cy;
-    bmi.bmiHeader.biPlanes = 1;
-    bmi.bmiHeader.biBitCount = 32;
-    std::vector<DWORD> px(cx * cy);
-    GetDIBits(hdc, hbm, 0, cy, px.data(), &bmi, DIB_RGB_COLORS);
-    for (DWORD& p : px)
-        p &= 0xFFFFFF;
-    return px;
+    return BitmapImage(hdc, hbm, cx, cy).px;
 }
-}  // namespace
 
 UINT BoxIcon(HWND hBox)
 {
@@ -351,6 +349,16 @@ void PrintTo(const DialogCloser& c, std::ostream* os)
     *os << c.name;
 }
 
+const AppCloser kAppClosers[2] = {
+    {"Exit", [](App& app) { app.Command(100); }},
+    {"SystemMenuClose", [](App& app) { PostMessageA(app.Wnd(), WM_SYSCOMMAND, SC_CLOSE, 0); }},
+};
+
+void PrintTo(const AppCloser& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
 // --- resources ----------------------------------------------------------------
 
 namespace {
@@ -424,12 +432,7 @@ bool SaveScreenshot(HWND hwnd, const std::string& path)
 
     HDC hdcScreen = GetDC(NULL);
     HDC hdcMem = CreateCompatibleDC(hdcScreen);
-    BITMAPINFO bmi{};
-    bmi.bmiHeader.biSize = sizeof bmi.bmiHeader;
-    bmi.bmiHeader.biWidth = cx;
-    bmi.bmiHeader.biHeight = -cy;  // top-down
-    bmi.bmiHeader.biPlanes = 1;
-    bmi.bmiHeader.biBitCount = 32;
+    BITMAPINFO bmi = TopDownInfo(cx, cy);
     void* bits = nullptr;
     HBITMAP hbm = CreateDIBSection(hdcScreen, &bmi, DIB_RGB_COLORS, &bits, NULL, 0);
     HGDIOBJ old = SelectObject(hdcMem, hbm);

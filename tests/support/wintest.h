@@ -3,6 +3,7 @@
 #pragma once
 
 #include <windows.h>
+#include <commctrl.h>
 
 #include <ostream>
 #include <string>
@@ -18,6 +19,9 @@ constexpr DWORD kTimeout = 10000;  // ms for any one condition
 std::string BinDir();
 // Z:\...\out: where screenshots go.
 std::string OutDir();
+// out\failures\<test name><suffix>, the folder made if need be; a '/' of
+// a parameterized test's name becomes '_'.
+std::string FailureFile(std::string testName, const char* suffix);
 // A path on the private prefix's C: drive, e.g. CPath("Dir1") = "C:\\Dir1".
 std::string CPath(const char* rel);
 
@@ -124,15 +128,95 @@ struct DialogCloser {
 extern const DialogCloser kDialogClosers[4];
 void PrintTo(const DialogCloser& c, std::ostream* os);
 
+// The two ways a user ends a frame program's main window: "E&xit" (command
+// 100) and Close on the system menu.
+struct AppCloser {
+    const char* name;
+    void (*close)(App& app);
+};
+extern const AppCloser kAppClosers[2];
+void PrintTo(const AppCloser& c, std::ostream* os);
+
 // Every resource a built program carries, one "type name language" line
 // each, sorted; integer ids by number, and icon images (which the resource
 // compiler numbers) as "3 * language". E.g. "4 MYAPP 1033\n".
 std::string Resources(const std::string& exeName);
 
+// A dialog template of a built program (by its resource name), as text: a
+// line "DIALOG x,y cxxcy style 0x... exstyle 0x... menu "" class "" caption
+// "..." font none|points "face"", then one line per control in order:
+// "CLASS id "text" x,y cxxcy 0x<style> ex 0x<exstyle>" (ids signed, class
+// names in capitals, the predefined ones by name).
+std::string DialogTemplate(const std::string& exeName, const char* name);
+
 // Pixels as the screen shows them.
 COLORREF Pixel(HWND hwnd, int x, int y);  // client coordinates
+// A picture: cx * cy pixels 0x00RRGGBB, top row first (image.cpp).
+struct Image {
+    int cx = 0, cy = 0;
+    std::vector<DWORD> px;
+    DWORD At(int x, int y) const { return px[(size_t)y * cx + x]; }
+};
+// The header of a top-down 32-bit picture of cx x cy pixels.
+BITMAPINFO TopDownInfo(int cx, int cy);
+// The top-left cx x cy pixels of a bitmap that no DC holds.
+Image BitmapImage(HDC hdc, HBITMAP hbm, int cx, int cy);
+// What the screen shows of a window's client area, from its top-left corner
+// to the client's or the screen's edge; empty when the corner is off screen.
+Image ClientImage(HWND hwnd);
+// The top-left cx x cy part (less where the picture is smaller).
+Image Crop(const Image& img, int cx, int cy);
+// "" when both are alike, else how many pixels differ and the first one.
+std::string Differences(const Image& shown, const Image& expected);
+bool SaveImage(const Image& img, const std::string& path);
+// The RGB pixels of a cx x cy bitmap (not selected into a DC), top row first.
+std::vector<DWORD> Pixels(HDC hdc, HBITMAP hbm, int cx, int cy);
 // Saves the screen rectangle of hwnd (whole screen for NULL) as a PNG.
 bool SaveScreenshot(HWND hwnd, const std::string& path);
 bool WritePng(const std::string& path, int width, int height, const BYTE* bgra);
+
+// --- real input (input.cpp) ---------------------------------------------------
+// Screen point of a window's client point, and the middle of a rectangle.
+POINT ScreenPoint(HWND hwnd, int x, int y);
+POINT Center(const RECT& rc);
+// The pointer moved, pressed and released with the left button (screen
+// coordinates); keys by virtual key, to the focus window of the foreground.
+void MouseMove(POINT screen);
+void MouseDown(POINT screen);
+void MouseUp(POINT screen);
+void ClickAt(POINT screen);
+void KeyPress(WORD vk);
+void TypeText(const char* text);  // characters on the keyboard's own keys
+
+// --- records in another process (remote.cpp) ----------------------------------
+// Memory committed in a process for the life of the object.
+class RemoteMemory {
+public:
+    RemoteMemory(DWORD pid, size_t cb);
+    ~RemoteMemory();
+    RemoteMemory(const RemoteMemory&) = delete;
+    RemoteMemory& operator=(const RemoteMemory&) = delete;
+    void* Ptr() const { return m_remote; }
+    bool Write(const void* data, size_t cb, size_t offset = 0);
+    bool Read(void* data, size_t cb, size_t offset = 0) const;
+private:
+    HANDLE m_hProcess = NULL;
+    void* m_remote = nullptr;
+    size_t m_cb;
+};
+// Sends msg to a window of another process (or this one) with lParam
+// pointing to a copy of the record there, and copies the record back.
+// The record has this process's layout: the program must be of the same
+// architecture as the test.
+LRESULT SendWithRecord(HWND hwnd, UINT msg, WPARAM wParam, void* record, size_t cb);
+template <class T> LRESULT SendWithRecord(HWND hwnd, UINT msg, WPARAM wParam, T* record)
+{
+    return SendWithRecord(hwnd, msg, wParam, (void*)record, sizeof *record);
+}
+// A status bar part's text (SB_GETTEXTA), a tree item's (TVM_GETITEMA) and
+// a tab's (TCM_GETITEMA).
+std::string StatusText(HWND hStatus, int part);
+std::string TreeItemText(HWND hTree, HTREEITEM hItem);
+std::string TabItemText(HWND hTab, int index);
 
 }  // namespace wt

@@ -1,0 +1,31 @@
+// Shared by the tests of the common-control programs (pagedeck, branchview,
+// sliderbox): finding their controls and waiting for what they show.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "wintest.h"
+
+namespace ct {
+
+// The first child of parent of that class, NULL if none.
+HWND Child(HWND parent, const char* cls);
+// What a window holds (WM_GETTEXT: across processes, GetWindowTextA gives
+// only the text the window was given, not what was typed into it).
+std::string Contents(HWND hwnd);
+// Waits until the window holds text; true if it came.
+bool WaitText(HWND hwnd, const std::string& text);
+// The middle of a window on the screen, and of a client rectangle of it.
+POINT Middle(HWND hwnd);
+POINT Middle(HWND hwnd, const RECT& client);
+// Clicks the upper or lower arrow of an up-down control.
+void ClickArrow(HWND hUpDown, bool upper);
+// Clicks at a screen point and waits until hwnd has the focus.
+bool Focus(HWND hwnd, POINT at);
+// The window's place in its parent's client area.
+RECT PlaceInParent(HWND hwnd);
+
+}  // namespace ct
