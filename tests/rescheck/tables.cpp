@@ -54,4 +54,10 @@ const std::vector<ProgramRow> kProgramRows = {
     {"mkfolder.exe", kHebrew, {&kFrameAbout}, {&kMyApp}},
     {"dirmove.exe", kHebrew, {&kFrameAbout}, {&kMyApp}},
     {"restypes.exe", kHebrew, {&kVersionAbout}, {&kMyApp}},
+    {"backtext.exe", kEnglish, {&kFrameAbout}, {&kMyApp}},
+    {"typecase.exe", kEnglish, {&kFrameAbout}, {&kMyApp}},
+    {"branchview.exe", kEnglish, {}, {&kMyApp, &kSmall}},
+    // Their own templates (MYDB1 to MYDB3, TestDialog) still want rows.
+    {"pagedeck.exe", kEnglish, {}, {&kMyApp, &kSmall}},
+    {"sliderbox.exe", kEnglish, {}, {&kMyApp}},
 };
