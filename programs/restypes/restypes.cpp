@@ -104,9 +104,12 @@ static void ShowVersionEntries(HWND hDlg)
             continue;
         lstrcpyA(szQuery + kPrefixLen, szText);
 
+        // An empty value is stored as its terminator alone: the query finds
+        // it with length 1 and the text "". It leaves the key standing too.
         LPVOID lpValue = NULL;
         UINT cchValue = 0;
-        if (VerQueryValueA(pInfo, szQuery, &lpValue, &cchValue) && cchValue != 0 && lpValue) {
+        if (VerQueryValueA(pInfo, szQuery, &lpValue, &cchValue) && cchValue != 0 && lpValue &&
+            *(LPCSTR)lpValue != '\0') {
             // A value longer than the buffer is shown cut to it.
             lstrcpynA(szText, (LPCSTR)lpValue, kBufferLen);
             SetDlgItemTextA(hDlg, id, szText);

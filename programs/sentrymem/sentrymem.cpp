@@ -6,52 +6,40 @@
 
 #include <cstdio>
 
-#include "addrtext.h"
+#include "report.h"
 
 // Program lifetime; none is freed or unlocked: the process end releases them.
 LPVOID g_lpvReserved = NULL;   // the reservation; not used after its check
 LPVOID g_lpvCommitted = NULL;  // the guard page; both locks and every line use it
 BOOL g_fLocked = FALSE;        // the result of the most recent VirtualLock
 
+// Writes the line for one step, if it has one, to its stream. dwError is
+// taken right after the step's call and read only when the step failed.
+static void Report(ReportStep step, BOOL fSucceeded, DWORD dwError)
+{
+    char szLine[kReportLineSize];
+    FILE* stream = FormReportLine(step, fSucceeded, g_lpvCommitted, dwError, szLine);
+    if (stream)
+        fputs(szLine, stream);
+}
+
 int main()
 {
-    char szAddress[kAddressTextSize];
-
     g_lpvReserved = VirtualAlloc(NULL, 512, MEM_RESERVE, PAGE_NOACCESS);
-    if (g_lpvReserved == NULL) {
-        DWORD dwError = GetLastError();
-        fprintf(stdout, "VirtualAlloc failed on RESERVE with %ld\n", static_cast<long>(dwError));
-    }
+    Report(STEP_RESERVE, g_lpvReserved != NULL, GetLastError());
 
     // A region of its own at an address of the system's choosing: the
-    // reservation above is not used again.
+    // reservation above is not used again. After a failure both locks are
+    // tried on NULL.
     g_lpvCommitted = VirtualAlloc(NULL, 512, MEM_COMMIT, PAGE_GUARD | PAGE_READONLY);
-    if (g_lpvCommitted != NULL) {
-        fprintf(stderr, "Committed 512 bytes at address %s\n",
-                FormatAddress(g_lpvCommitted, szAddress));
-    } else {
-        DWORD dwError = GetLastError();
-        fprintf(stderr, "VirtualAlloc failed on COMMIT with %ld\n", static_cast<long>(dwError));
-    }
+    Report(STEP_COMMIT, g_lpvCommitted != NULL, GetLastError());
 
     // Far more than the one page committed.
     g_fLocked = VirtualLock(g_lpvCommitted, 71680);
-    if (g_fLocked) {
-        fprintf(stderr, "Lock Achieved at %s\n", FormatAddress(g_lpvCommitted, szAddress));
-    } else {
-        DWORD dwError = GetLastError();
-        fprintf(stderr, "Cannot lock at %s, error = %x\n", FormatAddress(g_lpvCommitted, szAddress),
-                static_cast<unsigned int>(dwError));
-    }
+    Report(STEP_FIRST_LOCK, g_fLocked, GetLastError());
 
     g_fLocked = VirtualLock(g_lpvCommitted, 512);
-    if (g_fLocked) {
-        fprintf(stderr, "2nd Lock Achieved at %s\n", FormatAddress(g_lpvCommitted, szAddress));
-    } else {
-        DWORD dwError = GetLastError();
-        fprintf(stderr, "Cannot get 2nd lock at %s, error = %lu\n",
-                FormatAddress(g_lpvCommitted, szAddress), static_cast<unsigned long>(dwError));
-    }
+    Report(STEP_SECOND_LOCK, g_fLocked, GetLastError());
 
     return 0;
 }

@@ -16,6 +16,7 @@
 #include <set>
 #include <sstream>
 
+#include "exenames.h"
 #include "pefile.h"
 #include "shipped.h"
 #include "testprograms.h"
@@ -25,13 +26,6 @@ namespace {
 
 const char kBuildShipped[] =
     "build the i686 preset first (cmake --preset i686 && cmake --build --preset i686)";
-
-std::string Lower(std::string s)
-{
-    for (char& c : s)
-        c = (char)tolower((unsigned char)c);
-    return s;
-}
 
 bool IsFile(const std::string& path)
 {
@@ -555,18 +549,7 @@ TEST_P(Exe, SameVersionStrings)
     }
 }
 
-std::string CaseName(const testing::TestParamInfo<std::string>& info)
-{
-    std::string name = info.param;
-    if (Lower(name).ends_with(".exe"))
-        name.resize(name.size() - 4);
-    for (char& c : name)
-        if (!isalnum((unsigned char)c))
-            c = '_';
-    return name;
-}
-
-INSTANTIATE_TEST_SUITE_P(Shipped, Exe, testing::ValuesIn(CaseList()), CaseName);
+INSTANTIATE_TEST_SUITE_P(Shipped, Exe, testing::ValuesIn(CaseList()), ExeCaseName);
 
 // --- the folder as a whole ------------------------------------------------
 

@@ -363,12 +363,13 @@ INT_PTR CALLBACK DriveVersionAbout(HWND hDlg, UINT msg, WPARAM wParam, LPARAM lP
     return VersionAboutDlgProc(hDlg, msg, wParam, lParam);
 }
 
-// Runs VersionAboutDlgProc on a template from hTemplates; g_hInst, whose
-// file it reads the version from, is this test program. A box still open
-// long after the input is ended with 42.
-DialogRun RunVersionAbout(HMODULE hTemplates, const char* name, void (*input)(HWND box))
+// Runs VersionAboutDlgProc on a template from hTemplates, reading the
+// version from the file of hVersion (g_hInst). A box still open long after
+// the input is ended with 42.
+DialogRun RunVersionAbout(HMODULE hTemplates, const char* name, HMODULE hVersion,
+                          void (*input)(HWND box))
 {
-    g_hInst = GetModuleHandleA(NULL);
+    g_hInst = hVersion;
     s_run = DialogRun{};
     s_input = input;
     s_run.result = DialogBoxParamA(hTemplates, name, NULL, DriveVersionAbout, 0);
@@ -383,7 +384,8 @@ TEST(VersionAboutDlgProc, ClosesWithOneByOkEnterEscAndCloseBox)
                                   LOAD_LIBRARY_AS_DATAFILE);
     ASSERT_TRUE(hExe);
     for (auto& c : wt::kDialogClosers)
-        EXPECT_EQ(RunVersionAbout(hExe, "AboutBox", c.close).result, 1) << c.name;
+        EXPECT_EQ(RunVersionAbout(hExe, "AboutBox", GetModuleHandleA(NULL), c.close).result, 1)
+            << c.name;
     FreeLibrary(hExe);
 }
 
@@ -396,6 +398,7 @@ TEST(VersionAboutDlgProc, LongKeysAndValuesStayWithinTheBuffers)
     static_assert(sizeof LONG_VALUE - 1 == 300);
     for (int opening = 1; opening <= 2; opening++) {
         DialogRun run = RunVersionAbout(GetModuleHandleA(NULL), "LongAboutBox",
+                                        GetModuleHandleA(NULL),
                                         [](HWND box) { wt::Click(box, IDOK); });
         EXPECT_EQ(run.result, 1) << opening;
         const Lines expected = {
@@ -407,4 +410,74 @@ TEST(VersionAboutDlgProc, LongKeysAndValuesStayWithinTheBuffers)
         };
         EXPECT_EQ(run.texts, expected) << opening;
     }
+}
+
+namespace {
+
+// What VerQueryValueA gives for a query on the version resource of a module
+// file: the value's length, or -1 when the query finds nothing (or the file
+// has no version resource).
+int ValueLength(const std::string& path, const char* query)
+{
+    DWORD handle = 0;
+    DWORD size = GetFileVersionInfoSizeA(path.c_str(), &handle);
+    if (!size)
+        return -1;
+    std::vector<BYTE> block(size);
+    if (!GetFileVersionInfoA(path.c_str(), handle, size, block.data()))
+        return -1;
+    void* value = nullptr;
+    UINT len = 0;
+    return VerQueryValueA(block.data(), query, &value, &len) && value ? (int)len : -1;
+}
+
+}  // namespace
+
+TEST(VersionAboutDlgProc, KeysStandWhereEntriesAreEmptyElsewhereOrMissing)
+{
+    // restypes' own template, with g_hInst naming a module made for each
+    // case. What the queries find is checked first: each module must hold
+    // what the case says, or the case shows nothing.
+    const Lines keys = {"CompanyName", "FileDescription", "ProductVersion", "LegalCopyright",
+                        "LegalTrademarks"};
+    struct Query {
+        const char* path;
+        int length;
+    };
+    struct {
+        const char* module;
+        std::vector<Query> queries;
+        Lines expected;
+    } cases[] = {
+        // An empty value is found, with length 1 (the terminator) and the
+        // text "": the key stands, the entries after it are still filled.
+        {"version_empty.dll",
+         {{"\\StringFileInfo\\040904B0\\ProductVersion", 1},
+          {"\\StringFileInfo\\040904B0\\LegalTrademarks", 13}},
+         {"Your Company", "My Application", "ProductVersion", kCopyright, "Legal Notice"}},
+        // The entries stand under another language and another code page.
+        {"version_elsewhere.dll",
+         {{"\\StringFileInfo\\040704B0\\CompanyName", 13},
+          {"\\StringFileInfo\\040904E4\\CompanyName", 13},
+          {"\\StringFileInfo\\040904B0\\CompanyName", -1}},
+         keys},
+        // No version resource: nothing is read.
+        {"version_none.dll", {{"\\", -1}}, keys},
+    };
+    HMODULE hExe = LoadLibraryExA((wt::BinDir() + "\\restypes.exe").c_str(), NULL,
+                                  LOAD_LIBRARY_AS_DATAFILE);
+    ASSERT_TRUE(hExe);
+    for (auto& c : cases) {
+        std::string path = wt::BinDir() + "\\" + c.module;
+        for (auto& q : c.queries)
+            ASSERT_EQ(ValueLength(path, q.path), q.length) << c.module << " " << q.path;
+        HMODULE hVersion = LoadLibraryA(path.c_str());
+        ASSERT_TRUE(hVersion) << path << ": error " << GetLastError();
+        DialogRun run = RunVersionAbout(hExe, "AboutBox", hVersion,
+                                        [](HWND box) { wt::Click(box, IDOK); });
+        EXPECT_EQ(run.result, 1) << c.module;
+        EXPECT_EQ(run.texts, c.expected) << c.module;
+        FreeLibrary(hVersion);
+    }
+    FreeLibrary(hExe);
 }

@@ -1,5 +1,7 @@
 // sentrymem: the memory report as a user sees it (three lines on standard
-// error, nothing on standard output), and the address text in-process.
+// error, nothing on standard output), and in-process the address text and
+// every line of the report, those of the failures that a normal run does not
+// reach included.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -8,6 +10,7 @@
 #include <vector>
 
 #include "addrtext.h"
+#include "report.h"
 #include "wintest.h"
 
 namespace {
@@ -205,5 +208,68 @@ TEST(Sentrymem, FormatsAddressesAsUpperCaseHexadecimal)
         const char* result = FormatAddress(reinterpret_cast<const void*>(c.value), text);
         EXPECT_EQ(result, text) << "returns its buffer";
         EXPECT_STREQ(text, c.text) << std::hex << c.value;
+    }
+}
+
+// Every line the report can print, with its stream, along each path through
+// the four steps. Error codes of 10 or more tell hexadecimal from decimal,
+// and codes of 0x80000000 or more signed from unsigned; error 5 alone, all
+// a run under Wine shows, reads the same in all three.
+TEST(Sentrymem, FormsEveryLineOnItsStream)
+{
+    const void* const kAt = reinterpret_cast<const void*>(uintptr_t{0x10A0000});
+    FILE* const kOut = stdout;
+    FILE* const kErr = stderr;
+    FILE* const kNone = nullptr;
+    auto name = [&](FILE* f) { return f == kOut ? "stdout" : f == kErr ? "stderr" : f ? "?" : "none"; };
+    struct {
+        const char* path;
+        ReportStep step;
+        BOOL fSucceeded;
+        const void* address;
+        DWORD error;
+        FILE* stream;
+        const char* line;
+    } cases[] = {
+        {"normal run", STEP_RESERVE, TRUE, nullptr, 0, kNone, ""},
+        {"normal run", STEP_COMMIT, TRUE, kAt, 0, kErr, "Committed 512 bytes at address 010A0000\n"},
+        {"normal run", STEP_FIRST_LOCK, FALSE, kAt, 5, kErr, "Cannot lock at 010A0000, error = 5\n"},
+        {"normal run", STEP_SECOND_LOCK, FALSE, kAt, 5, kErr,
+         "Cannot get 2nd lock at 010A0000, error = 5\n"},
+        {"locks hold", STEP_FIRST_LOCK, TRUE, kAt, 0, kErr, "Lock Achieved at 010A0000\n"},
+        {"locks hold", STEP_SECOND_LOCK, TRUE, kAt, 0, kErr, "2nd Lock Achieved at 010A0000\n"},
+
+        // The reservation fails: its line first, on standard output, then
+        // the other three on standard error.
+        {"reserve fails", STEP_RESERVE, FALSE, nullptr, 0x1E7, kOut,
+         "VirtualAlloc failed on RESERVE with 487\n"},
+        {"reserve fails", STEP_COMMIT, TRUE, kAt, 0, kErr, "Committed 512 bytes at address 010A0000\n"},
+        {"reserve fails", STEP_FIRST_LOCK, FALSE, kAt, 0x1E7, kErr,
+         "Cannot lock at 010A0000, error = 1e7\n"},
+        {"reserve fails", STEP_SECOND_LOCK, FALSE, kAt, 0x1E7, kErr,
+         "Cannot get 2nd lock at 010A0000, error = 487\n"},
+
+        // The commit fails: both locks are tried on NULL and fail.
+        {"commit fails", STEP_RESERVE, FALSE, nullptr, 0x80000000, kOut,
+         "VirtualAlloc failed on RESERVE with -2147483648\n"},
+        {"commit fails", STEP_COMMIT, FALSE, nullptr, 0x80000000, kErr,
+         "VirtualAlloc failed on COMMIT with -2147483648\n"},
+        {"commit fails", STEP_FIRST_LOCK, FALSE, nullptr, 0x80000000, kErr,
+         "Cannot lock at 00000000, error = 80000000\n"},
+        {"commit fails", STEP_SECOND_LOCK, FALSE, nullptr, 0x80000000, kErr,
+         "Cannot get 2nd lock at 00000000, error = 2147483648\n"},
+        {"commit fails", STEP_COMMIT, FALSE, nullptr, 0x1E7, kErr,
+         "VirtualAlloc failed on COMMIT with 487\n"},
+        {"commit fails", STEP_FIRST_LOCK, FALSE, nullptr, 0xFFFFFFFF, kErr,
+         "Cannot lock at 00000000, error = ffffffff\n"},
+        {"commit fails", STEP_SECOND_LOCK, FALSE, nullptr, 0xFFFFFFFF, kErr,
+         "Cannot get 2nd lock at 00000000, error = 4294967295\n"},
+    };
+    for (auto& c : cases) {
+        char line[kReportLineSize];
+        FILE* stream = FormReportLine(c.step, c.fSucceeded, c.address, c.error, line);
+        EXPECT_STREQ(name(stream), name(c.stream)) << c.path << ", step " << c.step;
+        EXPECT_STREQ(line, c.line) << c.path << ", step " << c.step << ", error 0x" << std::hex
+                                   << c.error;
     }
 }
