@@ -45,6 +45,13 @@ void Fill(UINT i, HANDLE h)
     PublishClient();
 }
 
+// A broadcast on a thread of its own, as a pipe thread makes one.
+DWORD WINAPI BroadcastHi(LPVOID)
+{
+    TellAll("hi");
+    return 0;
+}
+
 TEST(TellAll, OtherWriteErrorShowsTheBoxThenMarksTheClientGoneAndGoesOn)
 {
     std::string exe = wt::BinDir() + "\\server.exe";
@@ -72,8 +79,7 @@ TEST(TellAll, OtherWriteErrorShowsTheBoxThenMarksTheClientGoneAndGoesOn)
     ASSERT_NE(dwErr, (DWORD)ERROR_IO_PENDING);
     ASSERT_NE(dwErr, (DWORD)ERROR_NO_DATA);
 
-    HANDLE broadcast = CreateThread(NULL, 0, [](LPVOID) -> DWORD { TellAll("hi"); return 0; },
-                                    NULL, 0, NULL);
+    HANDLE broadcast = CreateThread(NULL, 0, BroadcastHi, NULL, 0, NULL);
     HWND box = NULL;
     ASSERT_TRUE(wt::WaitFor([&] {
         // The box disables its owner, whose thread this is: keep it answering.

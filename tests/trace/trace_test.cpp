@@ -254,6 +254,22 @@ struct ToolRun {
 
 // Runs trace.exe with args; while it runs, act(pid of trace.exe) drives the
 // traced program. Its standard output is collected.
+// Collects what trace.exe prints, on a thread of its own.
+struct PipeReader {
+    HANDLE hRead;
+    std::string out;
+};
+
+DWORD WINAPI ReadAll(LPVOID param)
+{
+    auto* r = static_cast<PipeReader*>(param);
+    char buf[4096];
+    DWORD n;
+    while (ReadFile(r->hRead, buf, sizeof buf, &n, NULL) && n)
+        r->out.append(buf, n);
+    return 0;
+}
+
 template <class F> ToolRun RunTrace(const std::string& args, F act)
 {
     SECURITY_ATTRIBUTES sa{sizeof sa, NULL, TRUE};
@@ -273,21 +289,14 @@ template <class F> ToolRun RunTrace(const std::string& args, F act)
     if (!CreateProcessA(path.c_str(), cmd.data(), NULL, NULL, TRUE, 0, NULL, NULL, &si, &pi))
         return run;
     CloseHandle(hWrite);
-    std::string out;
-    HANDLE hReader = CreateThread(NULL, 0, [](LPVOID p) -> DWORD {
-        auto* r = (std::pair<HANDLE, std::string*>*)p;
-        char buf[4096];
-        DWORD n;
-        while (ReadFile(r->first, buf, sizeof buf, &n, NULL) && n)
-            r->second->append(buf, n);
-        return 0;
-    }, new std::pair<HANDLE, std::string*>(hRead, &out), 0, NULL);
+    PipeReader reader{hRead, {}};
+    HANDLE hReader = CreateThread(NULL, 0, ReadAll, &reader, 0, NULL);
     act();
     if (WaitForSingleObject(pi.hProcess, 3 * wt::kTimeout) != WAIT_OBJECT_0)
         TerminateProcess(pi.hProcess, 99);
     GetExitCodeProcess(pi.hProcess, &run.exitCode);
     WaitForSingleObject(hReader, wt::kTimeout);
-    run.out = out;
+    run.out = reader.out;
     for (HANDLE h : {hReader, hRead, pi.hProcess, pi.hThread})
         CloseHandle(h);
     return run;
