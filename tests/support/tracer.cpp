@@ -11,7 +11,8 @@ namespace wt {
 
 const char* const kNoisyMessages[6] = {"WM_MOUSEMOVE", "WM_NCMOUSEMOVE", "WM_NCHITTEST",
                                        "WM_SETCURSOR", "WM_NULL", "WM_IME_*"};
-const char* const kNoisyWindows[2] = {"IME", "OleMainThreadWndClass"};
+// The input method window is of class "IME" in Wine 8 and "Wine IME" in Wine 10.
+const char* const kNoisyWindows[3] = {"IME", "Wine IME", "OleMainThreadWndClass"};
 
 namespace {
 

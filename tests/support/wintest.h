@@ -279,7 +279,7 @@ struct TraceFilter {
 // driver's own WM_NULL round trips, and the traffic of the windows that
 // the system makes in the program's thread (input method, OLE).
 extern const char* const kNoisyMessages[6];
-extern const char* const kNoisyWindows[2];
+extern const char* const kNoisyWindows[3];
 
 // The reader's side of a trace: the ring that probe.dll fills in the traced
 // program, decoded into entries and lines.
