@@ -74,18 +74,7 @@ TEST_P(DrawingProgram, AboutOpensTheSharedBox)
 
 namespace {
 
-// The ways a user closes the main window.
-struct Closer {
-    const char* name;
-    UINT msg;
-    WPARAM wParam;
-};
-const Closer kClosers[] = {
-    {"Exit", WM_COMMAND, IDM_EXIT},
-    {"SystemMenu", WM_SYSCOMMAND, SC_CLOSE},
-};
-
-class DrawingExit : public testing::TestWithParam<std::tuple<Program, Closer>> {};
+class DrawingExit : public testing::TestWithParam<std::tuple<Program, wt::AppCloser>> {};
 
 }  // namespace
 
@@ -94,7 +83,7 @@ TEST_P(DrawingExit, EndsWithExitCodeZero)
     const auto& [program, closer] = GetParam();
     App app(program.exe);
     app.Command(IDM_ELLIPSES);
-    PostMessageA(app.Wnd(), closer.msg, closer.wParam, 0);
+    closer.close(app);
     EXPECT_EQ(app.WaitExit(), 0u);
 }
 
@@ -191,7 +180,7 @@ TEST(DrawingRepaint, SmallWindowShowsTheRestWhenEnlarged)
 INSTANTIATE_TEST_SUITE_P(Programs, DrawingProgram, testing::ValuesIn(kPrograms),
                          [](const auto& info) { return Stem(info.param.exe); });
 INSTANTIATE_TEST_SUITE_P(Programs, DrawingExit,
-                         testing::Combine(testing::ValuesIn(kPrograms), testing::ValuesIn(kClosers)),
+                         testing::Combine(testing::ValuesIn(kPrograms), testing::ValuesIn(wt::kAppClosers)),
                          [](const auto& info) {
                              return Stem(std::get<0>(info.param).exe) + "_" +
                                     std::get<1>(info.param).name;

@@ -79,35 +79,23 @@ INSTANTIATE_TEST_SUITE_P(Programs, SingleCommand, testing::ValuesIn(kPrograms),
 
 namespace {
 
-struct ExitCase {
-    const char* exe;
-    const char* how;
-    void (*close)(App& app);
-};
-
-void ByExit(App& app) { app.Command(IDM_EXIT); }
-void BySystemMenu(App& app) { PostMessageA(app.Wnd(), WM_SYSCOMMAND, SC_CLOSE, 0); }
-
-const ExitCase kExits[] = {
-    {"hellobeep.exe", "Exit", ByExit},  {"hellobeep.exe", "SystemMenuClose", BySystemMenu},
-    {"mkfolder.exe", "Exit", ByExit},   {"mkfolder.exe", "SystemMenuClose", BySystemMenu},
-    {"dirmove.exe", "Exit", ByExit},    {"dirmove.exe", "SystemMenuClose", BySystemMenu},
-};
-
-void PrintTo(const ExitCase& c, std::ostream* os) { *os << c.exe << " " << c.how; }
-
-class SingleCommandExit : public testing::TestWithParam<ExitCase> {};
+class SingleCommandExit
+    : public testing::TestWithParam<std::tuple<const char*, wt::AppCloser>> {};
 
 }  // namespace
 
 TEST_P(SingleCommandExit, EndsWithCodeZero)
 {
-    App app(GetParam().exe);
-    GetParam().close(app);
+    const auto& [exe, closer] = GetParam();
+    App app(exe);
+    closer.close(app);
     EXPECT_EQ(app.WaitExit(), 0u);
 }
 
-INSTANTIATE_TEST_SUITE_P(Programs, SingleCommandExit, testing::ValuesIn(kExits),
+INSTANTIATE_TEST_SUITE_P(Programs, SingleCommandExit,
+                         testing::Combine(testing::Values("hellobeep.exe", "mkfolder.exe",
+                                                          "dirmove.exe"),
+                                          testing::ValuesIn(wt::kAppClosers)),
                          [](const auto& info) {
-                             return Stem(info.param.exe) + "_" + info.param.how;
+                             return Stem(std::get<0>(info.param)) + "_" + std::get<1>(info.param).name;
                          });
