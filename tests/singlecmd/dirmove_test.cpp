@@ -22,26 +22,26 @@ const char kMoved[] = "dir{inside.txt=file \"moved with its directory\"}";
 void Dir1WithFile()
 {
     ASSERT_TRUE(sc::MakeDir(kDir1));
-    ASSERT_TRUE(sc::WriteFile(kDir1 + "\\inside.txt", "moved with its directory"));
+    ASSERT_TRUE(sc::WriteTextFile(kDir1 + "\\inside.txt", "moved with its directory"));
 }
 
 const MoveCase kCases[] = {
     {"DirectoryWithAFile", Dir1WithFile, "absent", kMoved},
     {"EmptyDirectory", [] { ASSERT_TRUE(sc::MakeDir(kDir1)); }, "absent", "dir{}"},
-    {"PlainFile", [] { ASSERT_TRUE(sc::WriteFile(kDir1, "a file named Dir1")); },
+    {"PlainFile", [] { ASSERT_TRUE(sc::WriteTextFile(kDir1, "a file named Dir1")); },
      "absent", "file \"a file named Dir1\""},
     {"SourceMissing", [] {}, "absent", "absent"},
     {"SourceMissingTargetThere",
      [] {
          ASSERT_TRUE(sc::MakeDir(kDir2));
-         ASSERT_TRUE(sc::WriteFile(kDir2 + "\\old.txt", "old"));
+         ASSERT_TRUE(sc::WriteTextFile(kDir2 + "\\old.txt", "old"));
      },
      "absent", "dir{old.txt=file \"old\"}"},
     {"TargetIsADirectory",
      [] {
          Dir1WithFile();
          ASSERT_TRUE(sc::MakeDir(kDir2));
-         ASSERT_TRUE(sc::WriteFile(kDir2 + "\\old.txt", "old"));
+         ASSERT_TRUE(sc::WriteTextFile(kDir2 + "\\old.txt", "old"));
      },
      kMoved, "dir{old.txt=file \"old\"}"},
     {"TargetIsAnEmptyDirectory",
@@ -53,7 +53,7 @@ const MoveCase kCases[] = {
     {"TargetIsAFile",
      [] {
          Dir1WithFile();
-         ASSERT_TRUE(sc::WriteFile(kDir2, "old"));
+         ASSERT_TRUE(sc::WriteTextFile(kDir2, "old"));
      },
      kMoved, "file \"old\""},
 };

@@ -58,7 +58,7 @@ protected:
             ASSERT_TRUE(sc::MakeDir(kFolder));
         }
         if (start == Start::WithFile) {
-            ASSERT_TRUE(sc::WriteFile(kFolder + "\\note.txt", "kept"));
+            ASSERT_TRUE(sc::WriteTextFile(kFolder + "\\note.txt", "kept"));
         }
     }
 

@@ -25,13 +25,11 @@ bool CloseBox(HWND box, int id);
 // a box of this process (same system, same user language).
 std::string DefaultCaption();
 
-// A file system entry and all under it, as one line: absent,
-// file "content", or dir{name=..., ...} with the entries sorted by name.
-std::string Describe(const std::string& path);
-bool MakeDir(const std::string& path);
-bool WriteFile(const std::string& path, const std::string& content);
-// Removes a file, or a directory with everything in it.
-void RemoveTree(const std::string& path);
+// The entries on drive C: (wintest.h, files.cpp).
+using wt::Describe;
+using wt::MakeDir;
+using wt::RemoveTree;
+using wt::WriteTextFile;
 
 // Entries at the top of C: that a test makes or the program under test
 // touches: absent before each test and removed after it, pass or fail.

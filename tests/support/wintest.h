@@ -184,6 +184,70 @@ std::vector<DWORD> Pixels(HDC hdc, HBITMAP hbm, int cx, int cy);
 bool SaveScreenshot(HWND hwnd, const std::string& path);
 bool WritePng(const std::string& path, int width, int height, const BYTE* bgra);
 
+// --- files and directories (files.cpp) ---------------------------------------
+// A file system entry and all under it, as one line: absent,
+// file "content", or dir{name=..., ...} with the entries sorted by name.
+std::string Describe(const std::string& path);
+bool MakeDir(const std::string& path);
+bool WriteTextFile(const std::string& path, const std::string& content);
+// Removes a file, or a directory with everything in it.
+void RemoveTree(const std::string& path);
+
+// --- a console program (console.cpp) -------------------------------------------
+// A console program of the build (e.g. "pipeclient.exe") started with args,
+// its standard input a pipe of this process and its standard output and
+// error one pipe that this process reads; ended when the object goes.
+class ConsoleProcess {
+public:
+    ConsoleProcess(const std::string& exeName, const std::string& args);
+    ~ConsoleProcess();
+    ConsoleProcess(const ConsoleProcess&) = delete;
+    ConsoleProcess& operator=(const ConsoleProcess&) = delete;
+
+    // A line typed in (a newline added); the end of input.
+    void Type(const std::string& line);
+    void CloseInput();
+    // Waits until the output holds `count` whole lines equal to line.
+    bool Shows(const std::string& line, int count = 1);
+    // Waits for the program to end; its exit code, or STILL_ACTIVE.
+    DWORD Exit();
+    // Everything read so far, CR LF as written.
+    const std::string& Output() const { return m_text; }
+
+private:
+    void Drain();
+    HANDLE m_in = NULL, m_out = NULL;
+    PROCESS_INFORMATION m_pi{};
+    std::string m_text;
+};
+
+// --- pictures of the screen (shot.cpp) ------------------------------------------
+// What the screen shows in a rectangle (clipped to the screen).
+Image ScreenImage(const RECT& rc);
+// What the screen shows of a program: the smallest rectangle that holds its
+// visible top-level windows (main window with frame, title and menu, its
+// dialogs, boxes, tooltips), the pixels outside every one of them
+// `background` (0x00RRGGBB).
+Image ProgramImage(const App& app, DWORD background);
+// capture() once it gives the same picture for `steady` ms on end: a
+// repaint, a box or a tooltip may still be on its way to the screen.
+template <class F> Image Steady(F capture, DWORD steady = 300)
+{
+    Image last = capture(), now;
+    DWORD since = GetTickCount();
+    WaitFor([&] {
+        now = capture();
+        if (now.cx != last.cx || now.cy != last.cy || now.px != last.px) {
+            last = now;
+            since = GetTickCount();
+            return false;
+        }
+        return GetTickCount() - since >= steady;
+    });
+    return now;
+}
+Image SteadyProgramImage(const App& app, DWORD background);
+
 // --- real input (input.cpp) ---------------------------------------------------
 // Screen point of a window's client point, and the middle of a rectangle.
 POINT ScreenPoint(HWND hwnd, int x, int y);

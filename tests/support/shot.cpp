@@ -1,0 +1,57 @@
+// Pictures of a program as the screen shows it, frame and all: its main
+// window with title bar and menu, and the dialogs, message boxes and
+// tooltips it has open, in one picture.
+#include "wintest.h"
+
+#include <algorithm>
+
+namespace wt {
+
+Image ScreenImage(const RECT& rc)
+{
+    RECT screen = {0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)}, part;
+    if (!IntersectRect(&part, &rc, &screen))
+        return Image{};
+    int cx = part.right - part.left, cy = part.bottom - part.top;
+    HDC hdcScreen = GetDC(NULL);
+    HDC hdcMem = CreateCompatibleDC(hdcScreen);
+    HBITMAP hbm = CreateCompatibleBitmap(hdcScreen, cx, cy);
+    HGDIOBJ old = SelectObject(hdcMem, hbm);
+    BitBlt(hdcMem, 0, 0, cx, cy, hdcScreen, part.left, part.top, SRCCOPY);
+    SelectObject(hdcMem, old);  // GetDIBits wants the bitmap out of any DC
+    Image img = BitmapImage(hdcMem, hbm, cx, cy);
+    DeleteObject(hbm);
+    DeleteDC(hdcMem);
+    ReleaseDC(NULL, hdcScreen);
+    return img;
+}
+
+Image ProgramImage(const App& app, DWORD background)
+{
+    std::vector<RECT> shown;
+    RECT all = {};
+    for (HWND h : app.Windows()) {
+        RECT rc;
+        GetWindowRect(h, &rc);
+        shown.push_back(rc);
+        UnionRect(&all, &all, &rc);
+    }
+    RECT screen = {0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+    IntersectRect(&all, &all, &screen);
+    Image img = ScreenImage(all);
+    // What lies between the windows is the desktop, not the program.
+    for (int y = 0; y < img.cy; y++)
+        for (int x = 0; x < img.cx; x++) {
+            POINT pt = {all.left + x, all.top + y};
+            if (std::none_of(shown.begin(), shown.end(), [&](const RECT& rc) { return PtInRect(&rc, pt); }))
+                img.px[(size_t)y * img.cx + x] = background;
+        }
+    return img;
+}
+
+Image SteadyProgramImage(const App& app, DWORD background)
+{
+    return Steady([&] { return ProgramImage(app, background); });
+}
+
+}  // namespace wt
