@@ -64,6 +64,12 @@ void Commands(App& app, std::initializer_list<WORD> ids)
         app.Command(id);
 }
 
+void Repeat(App& app, WORD id, int times)
+{
+    for (int i = 0; i < times; i++)
+        app.Command(id);
+}
+
 // Lines of text as a console shows them: light grey on black in a
 // fixed-pitch face, the first line the command typed at the prompt.
 Image ConsoleImage(const std::vector<std::string>& lines)
@@ -210,11 +216,28 @@ void Dirmove()
 
 void Restypes()
 {
+    // The list filled, and the About box dragged by its title bar off it.
     App app("restypes.exe");
-    app.Command(IDM_TEST);  // fills the list
+    app.Command(IDM_TEST);
     app.Command(IDM_ABOUT);
     HWND box = app.WaitForDialog();
     Check(box != NULL, "no About box");
+    RECT rc;
+    GetWindowRect(box, &rc);
+    POINT from = {rc.left + 80, rc.top + GetSystemMetrics(SM_CYFRAME) + GetSystemMetrics(SM_CYCAPTION) / 2};
+    POINT to = {from.x + 320, from.y + 120};
+    Check(wt::MoveMouse(from), "the pointer does not move");
+    wt::MouseDown(from);
+    for (int step = 1; step <= 8; step++)
+        Check(wt::MoveMouse(POINT{from.x + (to.x - from.x) * step / 8, from.y + (to.y - from.y) * step / 8}),
+              "the pointer does not move");
+    wt::MouseUp(to);
+    Check(wt::WaitFor([&] {
+        RECT now;
+        GetWindowRect(box, &now);
+        return now.left == rc.left + 320 && now.top == rc.top + 120;
+    }), "the About box does not move");
+    PointerAway();
     SaveProgram(app, "restypes");
     wt::Click(box, IDOK);
 }
@@ -236,7 +259,11 @@ void Sketchpad()
 void Zoompad()
 {
     App app("zoompad.exe");
-    Commands(app, {IDM_LINES, IDM_RECTANGLES, IDM_ELLIPSES, IDM_SIZE, IDM_ORG});
+    Commands(app, {IDM_LINES, IDM_RECTANGLES, IDM_ELLIPSES});
+    // From a fifth of the canvas's size to one and a half times it, moved
+    // 50 pixels right and down.
+    Repeat(app, IDM_SIZE, 26);
+    app.Command(IDM_ORG);
     SaveProgram(app, "zoompad");
 }
 
@@ -244,6 +271,7 @@ void Shapebar()
 {
     App app("shapebar.exe");
     Commands(app, {IDM_LINES, IDM_RECTANGLES, IDM_ELLIPSES});
+    Repeat(app, IDM_SIZE, 16);  // the canvas pixel for pixel
     // The pointer resting on the "Ellipses" button (the third) brings its tooltip.
     HWND hTb = GetDlgItem(app.Wnd(), IDC_TOOLBAR);
     RECT rc{};
@@ -372,7 +400,7 @@ const Program kPrograms[] = {
     {"sentrymem", "Reserves memory, commits a guard page and locks it twice, reporting each step on its console.", Sentrymem},
     {"sketchpad", "Lines, rectangles and ellipses drawn with four pens into an off-screen canvas.", Sketchpad},
     {"zoompad", "The same canvas through a viewport that is enlarged and moved.", Zoompad},
-    {"shapebar", "The canvas with a toolbar whose buttons show tooltips.", Shapebar},
+    {"shapebar", "The canvas through the same viewport, with a toolbar whose buttons show tooltips.", Shapebar},
     {"backtext", "Measured lines of text written into an off-screen canvas.", Backtext},
     {"typecase", "The same lines in a cycle of fonts: its own, Courier New and Century Gothic.", Typecase},
     {"pagedeck", "A tab control whose pages are modeless dialogs; the first has an up-down control, check boxes and a status bar.", Pagedeck},
