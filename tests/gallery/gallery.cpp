@@ -45,9 +45,14 @@ void Save(const Image& img, const char* name)
     Check(wt::SaveImage(img, path), "cannot write a picture");
 }
 
+// A control that the pointer has left may show it as hot until the
+// system's mouse-leave check (every hover time, 400 ms by default) tells it:
+// the picture is taken once the screen has stayed the same for longer.
+constexpr DWORD kSteady = 1000;
+
 void SaveProgram(const App& app, const char* name)
 {
-    Save(wt::SteadyProgramImage(app, kBackground), name);
+    Save(wt::SteadyProgramImage(app, kBackground, kSteady), name);
 }
 
 // The pointer in the screen's bottom-right corner, away from every window
@@ -208,7 +213,7 @@ void Dirmove()
     lines.insert(lines.end(), {"After \"&Test!\":",
                                "  C:\\Dir1  " + wt::Describe(dir1),
                                "  C:\\Dir2  " + wt::Describe(dir2)});
-    Image window = wt::SteadyProgramImage(app, kBackground);
+    Image window = wt::SteadyProgramImage(app, kBackground, kSteady);
     wt::RemoveTree(dir1);
     wt::RemoveTree(dir2);
     Save(Stack(window, ConsoleImage(lines)), "dirmove");
@@ -307,6 +312,7 @@ void Pagedeck()
     for (int i = 0; i < 3; i++)
         ct::ClickArrow(GetDlgItem(page, IDC_UPDOWN), true);
     Check(ct::WaitText(GetDlgItem(page, IDC_UPDOWN_EDIT), "13"), "the up-down control does not step");
+    PointerAway();  // off the arrows, which show the pointer over them
     wt::ClickAt(ct::Middle(GetDlgItem(page, IDC_OPTION1)));
     Check(wt::WaitFor([&] { return SendDlgItemMessageA(page, IDC_OPTION1, BM_GETCHECK, 0, 0) == BST_CHECKED; }),
           "Option 1 is not checked");

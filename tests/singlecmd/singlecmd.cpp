@@ -1,6 +1,5 @@
 #include "singlecmd.h"
 
-#include <algorithm>
 #include <thread>
 
 namespace sc {

@@ -49,9 +49,9 @@ Image ProgramImage(const App& app, DWORD background)
     return img;
 }
 
-Image SteadyProgramImage(const App& app, DWORD background)
+Image SteadyProgramImage(const App& app, DWORD background, DWORD steady)
 {
-    return Steady([&] { return ProgramImage(app, background); });
+    return Steady([&] { return ProgramImage(app, background); }, steady);
 }
 
 }  // namespace wt

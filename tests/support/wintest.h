@@ -246,7 +246,7 @@ template <class F> Image Steady(F capture, DWORD steady = 300)
     });
     return now;
 }
-Image SteadyProgramImage(const App& app, DWORD background);
+Image SteadyProgramImage(const App& app, DWORD background, DWORD steady = 300);
 
 // --- real input (input.cpp) ---------------------------------------------------
 // Screen point of a window's client point, and the middle of a rectangle.
