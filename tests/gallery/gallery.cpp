@@ -50,9 +50,20 @@ void Save(const Image& img, const char* name)
 // the picture is taken once the screen has stayed the same for longer.
 constexpr DWORD kSteady = 1000;
 
+// Every window of the program painted anew, frame and children, then taken
+// once that paint has reached the screen. The state it shows is then all
+// that counts: a focus rectangle is drawn by inverting, and under Wine the
+// paints that come with a click may invert it once or twice.
+Image Repainted(const App& app)
+{
+    for (HWND h : app.Windows())
+        RedrawWindow(h, NULL, NULL, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
+    return wt::SteadyProgramImage(app, kBackground, kSteady);
+}
+
 void SaveProgram(const App& app, const char* name)
 {
-    Save(wt::SteadyProgramImage(app, kBackground, kSteady), name);
+    Save(Repainted(app), name);
 }
 
 // The pointer in the screen's bottom-right corner, away from every window
@@ -213,7 +224,7 @@ void Dirmove()
     lines.insert(lines.end(), {"After \"&Test!\":",
                                "  C:\\Dir1  " + wt::Describe(dir1),
                                "  C:\\Dir2  " + wt::Describe(dir2)});
-    Image window = wt::SteadyProgramImage(app, kBackground, kSteady);
+    Image window = Repainted(app);
     wt::RemoveTree(dir1);
     wt::RemoveTree(dir2);
     Save(Stack(window, ConsoleImage(lines)), "dirmove");
