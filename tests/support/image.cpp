@@ -30,28 +30,35 @@ Image BitmapImage(HDC hdc, HBITMAP hbm, int cx, int cy)
     return img;
 }
 
-Image ClientImage(HWND hwnd)
+Image ScreenImage(const RECT& rc)
 {
-    RECT rc;
-    GetClientRect(hwnd, &rc);
-    POINT origin = {0, 0};
-    ClientToScreen(hwnd, &origin);
-    int cx = std::min<int>(rc.right, GetSystemMetrics(SM_CXSCREEN) - origin.x);
-    int cy = std::min<int>(rc.bottom, GetSystemMetrics(SM_CYSCREEN) - origin.y);
-    if (origin.x < 0 || origin.y < 0 || cx <= 0 || cy <= 0)
+    RECT screen = {0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)}, part;
+    if (!IntersectRect(&part, &rc, &screen))
         return Image{};
-
+    int cx = part.right - part.left, cy = part.bottom - part.top;
     HDC hdcScreen = GetDC(NULL);
     HDC hdcMem = CreateCompatibleDC(hdcScreen);
     HBITMAP hbm = CreateCompatibleBitmap(hdcScreen, cx, cy);
     HGDIOBJ old = SelectObject(hdcMem, hbm);
-    BitBlt(hdcMem, 0, 0, cx, cy, hdcScreen, origin.x, origin.y, SRCCOPY);
+    BitBlt(hdcMem, 0, 0, cx, cy, hdcScreen, part.left, part.top, SRCCOPY);
     SelectObject(hdcMem, old);  // GetDIBits wants the bitmap out of any DC
     Image img = BitmapImage(hdcMem, hbm, cx, cy);
     DeleteObject(hbm);
     DeleteDC(hdcMem);
     ReleaseDC(NULL, hdcScreen);
     return img;
+}
+
+Image ClientImage(HWND hwnd)
+{
+    RECT rc;
+    GetClientRect(hwnd, &rc);
+    POINT origin = {0, 0};
+    ClientToScreen(hwnd, &origin);
+    if (origin.x < 0 || origin.y < 0)
+        return Image{};
+    OffsetRect(&rc, origin.x, origin.y);
+    return ScreenImage(rc);
 }
 
 Image Crop(const Image& img, int cx, int cy)

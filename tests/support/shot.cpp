@@ -7,25 +7,6 @@
 
 namespace wt {
 
-Image ScreenImage(const RECT& rc)
-{
-    RECT screen = {0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)}, part;
-    if (!IntersectRect(&part, &rc, &screen))
-        return Image{};
-    int cx = part.right - part.left, cy = part.bottom - part.top;
-    HDC hdcScreen = GetDC(NULL);
-    HDC hdcMem = CreateCompatibleDC(hdcScreen);
-    HBITMAP hbm = CreateCompatibleBitmap(hdcScreen, cx, cy);
-    HGDIOBJ old = SelectObject(hdcMem, hbm);
-    BitBlt(hdcMem, 0, 0, cx, cy, hdcScreen, part.left, part.top, SRCCOPY);
-    SelectObject(hdcMem, old);  // GetDIBits wants the bitmap out of any DC
-    Image img = BitmapImage(hdcMem, hbm, cx, cy);
-    DeleteObject(hbm);
-    DeleteDC(hdcMem);
-    ReleaseDC(NULL, hdcScreen);
-    return img;
-}
-
 Image ProgramImage(const App& app, DWORD background)
 {
     std::vector<RECT> shown;

@@ -173,6 +173,8 @@ Image BitmapImage(HDC hdc, HBITMAP hbm, int cx, int cy);
 // What the screen shows of a window's client area, from its top-left corner
 // to the client's or the screen's edge; empty when the corner is off screen.
 Image ClientImage(HWND hwnd);
+// What the screen shows in a rectangle (clipped to the screen).
+Image ScreenImage(const RECT& rc);
 // The top-left cx x cy part (less where the picture is smaller).
 Image Crop(const Image& img, int cx, int cy);
 // "" when both are alike, else how many pixels differ and the first one.
@@ -221,9 +223,7 @@ private:
     std::string m_text;
 };
 
-// --- pictures of the screen (shot.cpp) ------------------------------------------
-// What the screen shows in a rectangle (clipped to the screen).
-Image ScreenImage(const RECT& rc);
+// --- pictures of a program (shot.cpp) -------------------------------------------
 // What the screen shows of a program: the smallest rectangle that holds its
 // visible top-level windows (main window with frame, title and menu, its
 // dialogs, boxes, tooltips), the pixels outside every one of them
