@@ -201,7 +201,7 @@ int main(int argc, char** argv)
                "ratio");
     }
     for (int n : {1, 10, 100}) {
-        int m = n == 1 ? 2000 : n == 10 ? 200 : 10;
+        int m = n == 1 ? 2000 : n == 10 ? 200 : 5;  // messages per client
         HANDLE hServer = Start(server, "");
         Result s = Measure(kServerPipe, n, m, true);
         Stop(hServer);

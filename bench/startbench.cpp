@@ -10,7 +10,7 @@
 // program's first WM_PAINT began; nothing is loaded into the program. The
 // window is polled every millisecond from here, which is the resolution.
 //   startbench [--rounds N] [--rows] PROGRAM.exe...
-//   --rounds N  timed runs of each program and as many of barewin (default 7)
+//   --rounds N  timed runs of each program and as many of barewin (default 9)
 //   --rows      tab-separated rows (figure, program, barewin, ratio, aim)
 #include <windows.h>
 
@@ -77,7 +77,7 @@ static double Median(std::vector<double> v)
 
 int main(int argc, char** argv)
 {
-    int rounds = 7;
+    int rounds = 9;
     bool rows = false;
     std::vector<std::string> programs;
     for (int i = 1; i < argc; i++) {
