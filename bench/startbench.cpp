@@ -2,6 +2,10 @@
 // barewin (a class, a window, one paint, nothing else), built in the same
 // run and started alternately with it.
 //
+// Every program is set against the median of all barewin runs: they are
+// spread over the whole run as evenly as each program's own, and the one
+// baseline of many runs is steadier than a few runs beside each program.
+//
 // A run is timed from CreateProcessA to the moment the program's main
 // window (its first thread's visible top-level window without owner) is
 // visible with an empty update region. Showing a window makes its whole
@@ -105,7 +109,8 @@ int main(int argc, char** argv)
 
     // Round by round, each program beside a barewin run, in turns first.
     size_t n = programs.size();
-    std::vector<std::vector<double>> prog(n), base(n);
+    std::vector<std::vector<double>> prog(n);
+    std::vector<double> base;
     bool failed = false;
     for (int r = 0; r < rounds; r++) {
         for (size_t i = 0; i < n; i++) {
@@ -118,18 +123,18 @@ int main(int argc, char** argv)
                     failed = true;
                     continue;
                 }
-                (isBare ? base : prog)[i].push_back(ms);
+                (isBare ? base : prog[i]).push_back(ms);
             }
         }
     }
 
     if (!rows)
-        printf("start-up to first paint, median of %d runs each (ms)\n%-14s %9s %9s %6s\n", rounds,
-               "program", "program", "barewin", "ratio");
+        printf("start-up to first paint, median of %d runs of each program and of %zu of barewin"
+               " (ms)\n%-14s %9s %9s %6s\n", rounds, base.size(), "program", "program", "barewin", "ratio");
     for (size_t i = 0; i < n; i++) {
-        if (prog[i].empty() || base[i].empty())
+        if (prog[i].empty() || base.empty())
             continue;
-        double p = Median(prog[i]), b = Median(base[i]), ratio = p / b;
+        double p = Median(prog[i]), b = Median(base), ratio = p / b;
         std::string name = programs[i].substr(0, programs[i].rfind('.'));
         if (rows)
             printf("start-up to first paint: %s\t%.1f ms\t%.1f ms\t%.2f\t<= %.1f%s\n", name.c_str(), p,
