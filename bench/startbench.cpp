@@ -13,6 +13,8 @@
 // (BeginPaint validates it), so the first time both hold is just after the
 // program's first WM_PAINT began; nothing is loaded into the program. The
 // window is polled every millisecond from here, which is the resolution.
+// barewin.exe among the programs is timed as the others and set against
+// the same baseline: its ratio, about 1, shows the noise of the run.
 //   startbench [--rounds N] [--rows] PROGRAM.exe...
 //   --rounds N  timed runs of each program and as many of barewin (default 9)
 //   --rows      tab-separated rows (figure, program, barewin, ratio, aim)
@@ -136,7 +138,10 @@ int main(int argc, char** argv)
             continue;
         double p = Median(prog[i]), b = Median(base), ratio = p / b;
         std::string name = programs[i].substr(0, programs[i].rfind('.'));
-        if (rows)
+        if (rows && name == "barewin")
+            printf("start-up to first paint: barewin itself\t%.1f ms\t%.1f ms\t%.2f\t1: the noise\n", p,
+                   b, ratio);
+        else if (rows)
             printf("start-up to first paint: %s\t%.1f ms\t%.1f ms\t%.2f\t<= %.1f%s\n", name.c_str(), p,
                    b, ratio, kAim, ratio > kAim ? ", OVER" : "");
         else
