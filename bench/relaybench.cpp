@@ -5,6 +5,8 @@
 // but with all writes of a message issued at once (no per-client lock, no
 // table order, no repaint).
 //   relaybench            runs both and prints the table
+//   relaybench --rows     the same as tab-separated rows (figure, server,
+//                         baseline, ratio, note), for bench/all
 //   relaybench --baseline (internal) the baseline server
 #include <windows.h>
 
@@ -191,20 +193,34 @@ int main(int argc, char** argv)
     lstrcpyA(server, self);
     lstrcpyA(strrchr(server, '\\') + 1, "server.exe");
 
-    printf("relay of %lu-byte messages: every client sends, every client receives all\n", kSize);
-    printf("%7s | %12s %12s %6s | %9s %9s %6s | %9s %9s %6s\n", "clients", "server msg/s",
-           "base msg/s", "ratio", "srv p50ms", "base p50", "ratio", "srv p99ms", "base p99", "ratio");
+    bool rows = argc > 1 && !strcmp(argv[1], "--rows");
+    if (!rows) {
+        printf("relay of %lu-byte messages: every client sends, every client receives all\n", kSize);
+        printf("%7s | %12s %12s %6s | %9s %9s %6s | %9s %9s %6s\n", "clients", "server msg/s",
+               "base msg/s", "ratio", "srv p50ms", "base p50", "ratio", "srv p99ms", "base p99",
+               "ratio");
+    }
     for (int n : {1, 10, 100}) {
-        int m = n == 1 ? 2000 : n == 10 ? 200 : 10;
+        int m = n == 1 ? 2000 : n == 10 ? 200 : 5;  // messages per client
         HANDLE hServer = Start(server, "");
         Result s = Measure(kServerPipe, n, m, true);
         Stop(hServer);
         HANDLE hBase = Start(self, "--baseline");
         Result b = Measure(kBaselinePipe, n, m, false);
         Stop(hBase);
-        printf("%7d | %12.0f %12.0f %6.2f | %9.3f %9.3f %6.2f | %9.3f %9.3f %6.2f\n", n, s.throughput,
-               b.throughput, s.throughput / b.throughput, s.median, b.median, s.median / b.median,
-               s.p99, b.p99, s.p99 / b.p99);
+        if (rows) {
+            const char* clients = n == 1 ? "client" : "clients";
+            printf("relay, %d %s: messages delivered\t%.0f /s\t%.0f /s\t%.2f\thigher is better\n", n,
+                   clients, s.throughput, b.throughput, s.throughput / b.throughput);
+            printf("relay, %d %s: latency, median\t%.3f ms\t%.3f ms\t%.2f\tlower is better\n", n,
+                   clients, s.median, b.median, s.median / b.median);
+            printf("relay, %d %s: latency, 99th pct\t%.3f ms\t%.3f ms\t%.2f\tlower is better\n", n,
+                   clients, s.p99, b.p99, s.p99 / b.p99);
+        } else {
+            printf("%7d | %12.0f %12.0f %6.2f | %9.3f %9.3f %6.2f | %9.3f %9.3f %6.2f\n", n,
+                   s.throughput, b.throughput, s.throughput / b.throughput, s.median, b.median,
+                   s.median / b.median, s.p99, b.p99, s.p99 / b.p99);
+        }
         fflush(stdout);
     }
     return 0;

@@ -1,10 +1,12 @@
 // repaint_bench: what a repaint of a canvas window costs after 1 shape
 // command and after 1000. The canvas keeps the drawing; a repaint is one
 // BitBlt of it, so the history should not matter: the ratio should be
-// about 1. Prints both times and their ratio.
+// about 1. Prints both times and their ratio; with --rows, as one
+// tab-separated row (figure, after 1000, after 1, ratio, aim) for bench/all.
 #include <windows.h>
 
 #include <cstdio>
+#include <cstring>
 
 #include "shapes.h"
 
@@ -35,7 +37,7 @@ static double TimeRepaints(HWND hWnd, int count)
     return (double)(end.QuadPart - start.QuadPart) * 1e6 / (double)freq.QuadPart / count;
 }
 
-int main()
+int main(int argc, char** argv)
 {
     constexpr int kRepaints = 300;
     void (*const commands[])(HWND) = {DrawLines, DrawRectangles, DrawEllipses};
@@ -62,9 +64,14 @@ int main()
         commands[i % 3](hWnd);
     double after1000 = TimeRepaints(hWnd, kRepaints);
 
-    printf("repaint after    1 shape command:  %8.1f us\n", after1);
-    printf("repaint after 1000 shape commands: %8.1f us\n", after1000);
-    printf("ratio (1000 / 1): %.2f\n", after1000 / after1);
+    if (argc > 1 && !strcmp(argv[1], "--rows")) {
+        printf("repaint after 1000 shape commands / after 1\t%.1f us\t%.1f us\t%.2f\tabout 1\n",
+               after1000, after1, after1000 / after1);
+    } else {
+        printf("repaint after    1 shape command:  %8.1f us\n", after1);
+        printf("repaint after 1000 shape commands: %8.1f us\n", after1000);
+        printf("ratio (1000 / 1): %.2f\n", after1000 / after1);
+    }
 
     DestroyPens();
     DestroyCanvas();
