@@ -41,15 +41,16 @@ WINE_FONT_REPLACEMENTS=(
 # Titles hold Hebrew words (code page 1255). Windows' Tahoma has Hebrew
 # letters; Wine's has none, and Wine 10 takes no fallback face for it (font
 # links to a face that has them are not used), so titles would show boxes.
-# Captions are drawn in a free face with Hebrew letters instead, at Wine's
-# size and weight; menus, dialogs and boxes keep Tahoma.
-WINE_CAPTION_FACE="Liberation Sans"
+# Captions and message boxes (whose buttons a Hebrew Windows labels in
+# Hebrew) are drawn in a free face with Hebrew letters instead, at Wine's
+# size and weight; menus and dialogs keep Tahoma.
+WINE_HEBREW_FACE="Liberation Sans"
 
-caption_font_hex() {  # $1 = face: a LOGFONTW of Wine's caption font with that face
-  local face=$1 hex i
-  # height 10, width, escapement, orientation 0, weight 400, not italic, not
+ui_font_hex() {  # $1 = height, $2 = face: a LOGFONTW of Wine's UI fonts with them
+  local face=$2 hex i
+  # height, width, escapement, orientation 0, weight 400, not italic, not
   # underlined, not struck out, DEFAULT_CHARSET, default precisions and quality
-  hex=0A000000000000000000000000000000900100000000000100000000
+  hex=$(printf '%02X' "$1")000000000000000000000000000000900100000000000100000000
   for ((i = 0; i < 32; i++)); do
     if ((i < ${#face})); then hex+=$(printf '%02X00' "'${face:i:1}"); else hex+=0000; fi
   done
@@ -68,9 +69,9 @@ wine_prefix_recipe() {  # $1 = prefix, $2 = the root; the settings of a new pref
       /v "${pair%%=*}" /d "${pair#*=}" /f >/dev/null 2>&1
   done
   local v
-  for v in CaptionFont SmCaptionFont; do
-    wine_exec reg add 'HKCU\Control Panel\Desktop\WindowMetrics' /v "$v" /t REG_BINARY \
-      /d "$(caption_font_hex "$WINE_CAPTION_FACE")" /f >/dev/null 2>&1
+  for v in CaptionFont:10 SmCaptionFont:8 MessageFont:8; do
+    wine_exec reg add 'HKCU\Control Panel\Desktop\WindowMetrics' /v "${v%:*}" /t REG_BINARY \
+      /d "$(ui_font_hex "${v#*:}" "$WINE_HEBREW_FACE")" /f >/dev/null 2>&1
   done
   wineserver_run -w
   [ -e "$prefix/system.reg" ] || { echo "wine: wineboot failed in $prefix" >&2; return 1; }
@@ -85,7 +86,7 @@ wine_prefix_ready() {  # $1 = prefix directory; makes it once, under a lock
   # root recipe) or a changed prefix recipe makes it anew.
   local made_by stamp
   made_by=$("$ROOT/scripts/wine-root" path)
-  stamp="$made_by $({ declare -f wine_prefix_recipe caption_font_hex; printf '%s\n' "${WINE_FONT_REPLACEMENTS[@]}" "$WINE_CAPTION_FACE"; } | sha1sum | cut -c1-16)"
+  stamp="$made_by $({ declare -f wine_prefix_recipe ui_font_hex; printf '%s\n' "${WINE_FONT_REPLACEMENTS[@]}" "$WINE_HEBREW_FACE"; } | sha1sum | cut -c1-16)"
   [ "$(cat "$prefix/.ready" 2>/dev/null)" = "$stamp" ] && return 0
   mkdir -p "$prefix"
   (
