@@ -15,13 +15,17 @@ wine_env() {  # $1 = prefix directory
   # No Mono or Gecko: nothing here needs them, and their installers would
   # ask; no desktop menu entries either.
   export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
+  # Fontconfig reads its setup and keeps its cache as wine-fonts.conf says.
+  export FONTCONFIG_FILE=$ROOT/scripts/wine-fonts.conf
   # The build tree that holds the prefix is seen inside the root as well.
   export WINE_ROOT_BINDS; WINE_ROOT_BINDS=$(dirname "$1")
 }
 
 wine_exec() {  # runs Wine with the Hebrew ANSI code page (1255), which Wine
   # takes from the locale: the root has he_IL.UTF-8.
-  in_root env -u LC_ALL -u LC_CTYPE -u LOCPATH LANG=he_IL.UTF-8 /usr/lib/wine/wine64 "$@"
+  # Fontconfig's cache goes to the prefix (wine-fonts.conf).
+  in_root env -u LC_ALL -u LC_CTYPE -u LOCPATH LANG=he_IL.UTF-8 XDG_CACHE_HOME="$WINEPREFIX/.cache" \
+    /usr/lib/wine/wine64 "$@"
 }
 
 # Font faces that Windows has and Wine lacks, mapped to free faces from
@@ -34,6 +38,24 @@ WINE_FONT_REPLACEMENTS=(
   "Century Gothic=URW Gothic"
 )
 
+# Titles hold Hebrew words (code page 1255). Windows' Tahoma has Hebrew
+# letters; Wine's has none, and Wine 10 takes no fallback face for it (font
+# links to a face that has them are not used), so titles would show boxes.
+# Captions are drawn in a free face with Hebrew letters instead, at Wine's
+# size and weight; menus, dialogs and boxes keep Tahoma.
+WINE_CAPTION_FACE="Liberation Sans"
+
+caption_font_hex() {  # $1 = face: a LOGFONTW of Wine's caption font with that face
+  local face=$1 hex i
+  # height 10, width, escapement, orientation 0, weight 400, not italic, not
+  # underlined, not struck out, DEFAULT_CHARSET, default precisions and quality
+  hex=0A000000000000000000000000000000900100000000000100000000
+  for ((i = 0; i < 32; i++)); do
+    if ((i < ${#face})); then hex+=$(printf '%02X00' "'${face:i:1}"); else hex+=0000; fi
+  done
+  echo "$hex"
+}
+
 wine_prefix_recipe() {  # $1 = prefix, $2 = the root; the settings of a new prefix
   local prefix=$1 made_by=$2 pair
   # Without a window manager Wine waits about 2 s whenever a window hides;
@@ -44,6 +66,11 @@ wine_prefix_recipe() {  # $1 = prefix, $2 = the root; the settings of a new pref
   for pair in "${WINE_FONT_REPLACEMENTS[@]}"; do
     wine_exec reg add 'HKCU\Software\Wine\Fonts\Replacements' \
       /v "${pair%%=*}" /d "${pair#*=}" /f >/dev/null 2>&1
+  done
+  local v
+  for v in CaptionFont SmCaptionFont; do
+    wine_exec reg add 'HKCU\Control Panel\Desktop\WindowMetrics' /v "$v" /t REG_BINARY \
+      /d "$(caption_font_hex "$WINE_CAPTION_FACE")" /f >/dev/null 2>&1
   done
   wineserver_run -w
   [ -e "$prefix/system.reg" ] || { echo "wine: wineboot failed in $prefix" >&2; return 1; }
@@ -58,7 +85,7 @@ wine_prefix_ready() {  # $1 = prefix directory; makes it once, under a lock
   # root recipe) or a changed prefix recipe makes it anew.
   local made_by stamp
   made_by=$("$ROOT/scripts/wine-root" path)
-  stamp="$made_by $({ declare -f wine_prefix_recipe; printf '%s\n' "${WINE_FONT_REPLACEMENTS[@]}"; } | sha1sum | cut -c1-16)"
+  stamp="$made_by $({ declare -f wine_prefix_recipe caption_font_hex; printf '%s\n' "${WINE_FONT_REPLACEMENTS[@]}" "$WINE_CAPTION_FACE"; } | sha1sum | cut -c1-16)"
   [ "$(cat "$prefix/.ready" 2>/dev/null)" = "$stamp" ] && return 0
   mkdir -p "$prefix"
   (

@@ -151,31 +151,28 @@ TEST(Server, LongMessageReachingAWaitingReadIsRelayedInTwoParts)
     EXPECT_EQ(c.Next(), std::string(500, 'b'));
 }
 
-// A long message that is there when the read starts: the read fails at
-// once with ERROR_MORE_DATA, the read-error box shows, and the connection
-// ends. The sender's thread is held in a broadcast by a client that does not
-// read, so that the message is waiting when its next read starts.
-// Disabled: the client's own writes of the held messages also wait on the
-// server's 1000-byte in-buffer, so the set-up does not yet hold reliably.
-TEST(Server, DISABLED_LongMessageWaitingForTheReadShowsTheReadErrorBox)
+// A message longer than the 1000-byte read buffer, already waiting when a
+// read starts: the read fails at once with ERROR_MORE_DATA, the read-error
+// box shows, and the connection ends. The sender's thread is held in a
+// broadcast toward a client that does not read, and the long message is sent
+// meanwhile, so that it is waiting when the thread's next read starts.
+TEST(Server, LongMessageWaitingForTheReadShowsTheReadErrorBox)
 {
     Chat chat;
     wt::PipeClient& idle = chat.Join("idle");
     wt::PipeClient& sender = chat.Join("sender");
-    chat.live[0] = false;  // idle reads only at the end
-    std::string filler(1000, 'f');
-    for (int i = 0; i < 3; i++)
-        ASSERT_TRUE(sender.Send(filler));
-    // A filler write to idle stays pending once idle's 1000-byte buffer is
-    // full (Wine counts its bytes in idle's queue already); the thread waits
-    // there with the next filler unread, so the long message will be
-    // waiting when its read starts.
-    ASSERT_TRUE(wt::WaitFor([&] { return idle.Queued() >= 1000; })) << idle.Queued();
-    ASSERT_TRUE(sender.Send(std::string(1500, 'L')));
-    for (int i = 0; i < 3; i++)
-        EXPECT_EQ(idle.Next(), filler);
-    for (int i = 0; i < 3; i++)
-        EXPECT_EQ(sender.Next(), filler);
+    const std::string filler(1000, 'f');
+    // The first filler fills idle's 1000-byte buffer; the sender takes its copy.
+    ASSERT_TRUE(sender.Send(filler));
+    ASSERT_EQ(sender.Next(), filler);
+    // The write of the second toward idle stays pending, and the thread with
+    // it (Wine counts a pending write's bytes in the reader's queue already).
+    ASSERT_TRUE(sender.Send(filler));
+    ASSERT_TRUE(wt::WaitFor([&] { return idle.Queued() >= 2 * filler.size(); })) << idle.Queued();
+    ASSERT_TRUE(sender.SendLater(std::string(1500, 'L')));
+    EXPECT_EQ(idle.Next(), filler);
+    EXPECT_EQ(idle.Next(), filler);
+    EXPECT_EQ(sender.Next(), filler);
 
     HWND box = chat.app.WaitForDialog();
     ASSERT_TRUE(box);
@@ -183,10 +180,12 @@ TEST(Server, DISABLED_LongMessageWaitingForTheReadShowsTheReadErrorBox)
     EXPECT_EQ(wt::BoxText(box), "ReadFile Error in ServerProc()= 234");
     EXPECT_EQ(wt::Buttons(box), std::vector<int>{IDOK});
     wt::Click(box, IDOK);
-    // The connection ends as after a broken pipe: the row turns dead.
-    // The thread left no pending read, so no broadcast tells of it: the row
+    // The connection ends as after a broken pipe: the row turns dead. The
+    // thread left no pending read, so no broadcast tells of it: the row
     // shows it from the next repaint on, and the others receive nothing.
+    // (The long message's write has ended by then; Wine counts it written.)
     EXPECT_TRUE(ShowsRow(chat.app.Wnd(), 1, "EndDead", "sender", true));
+    sender.SendDone();
     EXPECT_TRUE(chat::Broken(sender.Next()));
     EXPECT_EQ(idle.Queued(), 0u);
 }

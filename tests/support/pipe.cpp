@@ -31,26 +31,31 @@ void PipeClient::Close()
     m_h = INVALID_HANDLE_VALUE;
 }
 
-// Starts an overlapped transfer (one thread may send while another
-// receives) and waits for it up to timeout ms; on
-// timeout the transfer is cancelled. The byte count, or -1 (m_error says why).
-long PipeClient::Transfer(bool write, void* buf, DWORD cb, DWORD timeout)
+// Starts an overlapped transfer on ov (one thread may send while another
+// receives); false when it failed at once (m_error says why).
+bool PipeClient::Begin(bool write, void* buf, DWORD cb, OVERLAPPED* ov)
 {
-    OVERLAPPED ov{};
-    ov.hEvent = write ? m_hWrite : m_hRead;  // a send and a receive may overlap
     DWORD done = 0;
-    BOOL ok = write ? WriteFile(m_h, buf, cb, &done, &ov) : ReadFile(m_h, buf, cb, &done, &ov);
+    BOOL ok = write ? WriteFile(m_h, buf, cb, &done, ov) : ReadFile(m_h, buf, cb, &done, ov);
     if (!ok && GetLastError() != ERROR_IO_PENDING) {
         m_error = GetLastError();
-        return -1;
+        return false;
     }
-    if (WaitForSingleObject(ov.hEvent, timeout) != WAIT_OBJECT_0) {
-        CancelIoEx(m_h, &ov);
-        GetOverlappedResult(m_h, &ov, &done, TRUE);
+    return true;
+}
+
+// Waits up to timeout ms for the transfer begun on ov; on timeout it is
+// cancelled. The byte count, or -1 (m_error says why).
+long PipeClient::End(OVERLAPPED* ov, DWORD timeout)
+{
+    DWORD done = 0;
+    if (WaitForSingleObject(ov->hEvent, timeout) != WAIT_OBJECT_0) {
+        CancelIoEx(m_h, ov);
+        GetOverlappedResult(m_h, ov, &done, TRUE);
         m_error = WAIT_TIMEOUT;
         return -1;
     }
-    if (!GetOverlappedResult(m_h, &ov, &done, FALSE)) {
+    if (!GetOverlappedResult(m_h, ov, &done, FALSE)) {
         m_error = GetLastError();
         return -1;
     }
@@ -58,9 +63,29 @@ long PipeClient::Transfer(bool write, void* buf, DWORD cb, DWORD timeout)
     return (long)done;
 }
 
+long PipeClient::Transfer(bool write, void* buf, DWORD cb, DWORD timeout)
+{
+    OVERLAPPED ov{};
+    ov.hEvent = write ? m_hWrite : m_hRead;  // a send and a receive may overlap
+    return Begin(write, buf, cb, &ov) ? End(&ov, timeout) : -1;
+}
+
 bool PipeClient::Send(const std::string& bytes, DWORD timeout)
 {
     return Transfer(true, (void*)bytes.data(), (DWORD)bytes.size(), timeout) == (long)bytes.size();
+}
+
+bool PipeClient::SendLater(const std::string& bytes)
+{
+    m_later = bytes;
+    m_laterOv = OVERLAPPED{};
+    m_laterOv.hEvent = m_hWrite;
+    return Begin(true, m_later.data(), (DWORD)m_later.size(), &m_laterOv);
+}
+
+bool PipeClient::SendDone(DWORD timeout)
+{
+    return End(&m_laterOv, timeout) == (long)m_later.size();
 }
 
 bool PipeClient::Recv(std::string* msg, DWORD timeout)

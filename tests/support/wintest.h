@@ -360,6 +360,11 @@ public:
     // One message each way, waiting at most timeout ms.
     bool Send(const std::string& bytes, DWORD timeout = kTimeout);
     bool Recv(std::string* msg, DWORD timeout = kTimeout);
+    // A send that goes on while the caller does other things: SendLater
+    // starts it (false when it failed at once), SendDone waits for it. No
+    // Send in between.
+    bool SendLater(const std::string& bytes);
+    bool SendDone(DWORD timeout = kTimeout);
     // The next message received, or "<error N>".
     std::string Next(DWORD timeout = kTimeout);
     // Bytes waiting to be read (PeekNamedPipe).
@@ -367,7 +372,11 @@ public:
     void Close();
 
 private:
+    bool Begin(bool write, void* buf, DWORD cb, OVERLAPPED* ov);
+    long End(OVERLAPPED* ov, DWORD timeout);
     long Transfer(bool write, void* buf, DWORD cb, DWORD timeout);
+    std::string m_later;
+    OVERLAPPED m_laterOv{};
     HANDLE m_h = INVALID_HANDLE_VALUE, m_hRead = NULL, m_hWrite = NULL;
     DWORD m_openError = 0, m_error = 0;
 };
