@@ -17,8 +17,13 @@ endfunction()
 # add_console_program(NAME SOURCES...): a console program that stands alone.
 # Listed in the global property CONSOLE_PROGRAMS (tests/rescheck expects the
 # console subsystem for these and the GUI subsystem for every other program).
+# Its printf family is msvcrt's own, not mingw-w64's, which would double the
+# size of the program. A C++ library header turns mingw-w64's back on (as
+# <windows.h> does on x86_64, through the intrinsics): each source includes
+# <stdio.h> before <windows.h> and any C++ library header.
 function(add_console_program name)
   add_executable(${name} ${ARGN})
+  target_compile_definitions(${name} PRIVATE __USE_MINGW_ANSI_STDIO=0)  # read by mingw-w64 only
   set_property(GLOBAL APPEND PROPERTY CONSOLE_PROGRAMS ${name})
   strip_release(${name})
   install(TARGETS ${name} RUNTIME DESTINATION .)

@@ -9,11 +9,10 @@
 //   -k K      exit after K messages received
 // Exit codes: 0 done (input ended, or K messages received), 1 usage,
 // 2 no pipe to open, 3 the pipe broke (the server has gone).
+#include <stdio.h>  // first: msvcrt's printf family (add_console_program in cmake/programs.cmake)
+#include <stdlib.h>
+#include <string.h>
 #include <windows.h>
-
-#include <cstdio>
-#include <cstdlib>
-#include <cstring>
 
 enum ExitCode { EXIT_DONE = 0, EXIT_USAGE = 1, EXIT_NOPIPE = 2, EXIT_BROKEN = 3 };
 

@@ -1,8 +1,8 @@
 // The address text of the memory report.
 #include "addrtext.h"
 
-#include <cstdint>
-#include <cstdio>
+#include <stdint.h>
+#include <stdio.h>
 
 // The integer value is formatted rather than the pointer: "%p" and "%lp"
 // differ between runtimes in width, case and prefix. An unsigned long holds

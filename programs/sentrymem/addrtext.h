@@ -1,7 +1,7 @@
 // The address text of the memory report.
 #pragma once
 
-#include <cstddef>
+#include <stddef.h>
 
 // Room for the longest address text and its NUL: 16 digits on a 64-bit build.
 constexpr size_t kAddressTextSize = 2 * sizeof(void*) + 1;

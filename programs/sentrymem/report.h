@@ -1,9 +1,8 @@
 // The lines of the memory report.
 #pragma once
 
+#include <stdio.h>  // first: msvcrt's printf family (add_console_program in cmake/programs.cmake)
 #include <windows.h>
-
-#include <cstdio>
 
 // The four steps of the report, in the order they run.
 enum ReportStep { STEP_RESERVE, STEP_COMMIT, STEP_FIRST_LOCK, STEP_SECOND_LOCK };

@@ -2,9 +2,8 @@
 // locks that one twice and reports each step. The reservation's
 // failure goes to standard output, every other line to standard error; the
 // CRT opens both in text mode, so each "\n" is written as CR LF.
+#include <stdio.h>  // first: msvcrt's printf family (add_console_program in cmake/programs.cmake)
 #include <windows.h>
-
-#include <cstdio>
 
 #include "report.h"
 

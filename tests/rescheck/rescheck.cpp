@@ -24,9 +24,6 @@
 
 namespace {
 
-const char kBuildShipped[] =
-    "build the i686 preset first (cmake --preset i686 && cmake --build --preset i686)";
-
 bool IsFile(const std::string& path)
 {
     DWORD attr = GetFileAttributesA(path.c_str());
