@@ -24,6 +24,9 @@ static const char kBaselinePipe[] = "\\\\.\\PIPE\\relaybench";
 
 static HANDLE g_pipes[100];
 static volatile LONG g_count;
+// Writes of one message one client at a time, in table order, each waited
+// for before the next: the relay's own rule, without the rest of the relay.
+static bool g_serial;
 
 static DWORD WINAPI BaselineProc(LPVOID)
 {
@@ -59,6 +62,8 @@ static DWORD WINAPI BaselineProc(LPVOID)
             w[i].hEvent = ev[i];
             if (!WriteFile(g_pipes[i], buf, cb, NULL, &w[i]) && GetLastError() != ERROR_IO_PENDING)
                 SetEvent(ev[i]);
+            if (g_serial)
+                WaitForSingleObject(ev[i], INFINITE);
         }
         for (LONG i = 0; i < n; i += MAXIMUM_WAIT_OBJECTS)
             WaitForMultipleObjects(std::min<LONG>(MAXIMUM_WAIT_OBJECTS, n - i), &ev[i], TRUE, INFINITE);
@@ -183,7 +188,8 @@ static void Stop(HANDLE hProcess)
 
 int main(int argc, char** argv)
 {
-    if (argc > 1 && !strcmp(argv[1], "--baseline")) {
+    if (argc > 1 && (!strcmp(argv[1], "--baseline") || !strcmp(argv[1], "--serial"))) {
+        g_serial = !strcmp(argv[1], "--serial");
         BaselineProc(NULL);
         Sleep(INFINITE);
     }
@@ -208,8 +214,17 @@ int main(int argc, char** argv)
         HANDLE hBase = Start(self, "--baseline");
         Result b = Measure(kBaselinePipe, n, m, false);
         Stop(hBase);
+        HANDLE hSerial = Start(self, "--serial");
+        Result o = Measure(kBaselinePipe, n, m, false);
+        Stop(hSerial);
         if (rows) {
             const char* clients = n == 1 ? "client" : "clients";
+            // The ceiling that one write at a time in table order sets, and
+            // the relay against it.
+            printf("relay, %d %s: serial writes / baseline\t%.0f /s\t%.0f /s\t%.2f\tthe rule's ceiling\n",
+                   n, clients, o.throughput, b.throughput, o.throughput / b.throughput);
+            printf("relay, %d %s: messages vs serial writes\t%.0f /s\t%.0f /s\t%.2f\thigher is better\n",
+                   n, clients, s.throughput, o.throughput, s.throughput / o.throughput);
             printf("relay, %d %s: messages delivered\t%.0f /s\t%.0f /s\t%.2f\thigher is better\n", n,
                    clients, s.throughput, b.throughput, s.throughput / b.throughput);
             printf("relay, %d %s: latency, median\t%.3f ms\t%.3f ms\t%.2f\tlower is better\n", n,
