@@ -4,14 +4,22 @@
 // thread per instance reading each message and writing it to every client,
 // but with all writes of a message issued at once (no per-client lock, no
 // table order, no repaint).
-//   relaybench            runs both and prints the table
-//   relaybench --rows     the same as tab-separated rows (figure, server,
+// Two more runs take the relay apart: the baseline writing one client at a
+// time in table order (the rule of the writes alone), and server.exe started
+// minimised, whose client area is empty, so that the repaint that every
+// broadcast asks for paints nothing.
+// Each figure is the median of several rounds; in a round every variant runs
+// once, one after the other, each round starting with the next variant.
+//   relaybench            runs them all and prints the table
+//   relaybench --rows     the same as tab-separated rows (figure, measured,
 //                         baseline, ratio, note), for bench/all
-//   relaybench --baseline (internal) the baseline server
+//   --rounds N            rounds per client count (default 5)
+//   relaybench --baseline, --serial (internal) the baseline servers
 #include <windows.h>
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <thread>
 #include <vector>
@@ -56,17 +64,23 @@ static DWORD WINAPI BaselineProc(LPVOID)
         }
         if (!GetOverlappedResult(h, &ov, &cb, FALSE) && GetLastError() != ERROR_MORE_DATA)
             break;
+        // Like the relay, wait only for writes that did not complete at once:
+        // under Wine every wait is a request to the wineserver.
         LONG n = named ? g_count : 0;  // the first message names the client
+        std::vector<HANDLE> pending;
         for (LONG i = 0; i < n; i++) {
             w[i] = OVERLAPPED{};
             w[i].hEvent = ev[i];
-            if (!WriteFile(g_pipes[i], buf, cb, NULL, &w[i]) && GetLastError() != ERROR_IO_PENDING)
-                SetEvent(ev[i]);
+            if (WriteFile(g_pipes[i], buf, cb, NULL, &w[i]) || GetLastError() != ERROR_IO_PENDING)
+                continue;
             if (g_serial)
                 WaitForSingleObject(ev[i], INFINITE);
+            else
+                pending.push_back(ev[i]);
         }
-        for (LONG i = 0; i < n; i += MAXIMUM_WAIT_OBJECTS)
-            WaitForMultipleObjects(std::min<LONG>(MAXIMUM_WAIT_OBJECTS, n - i), &ev[i], TRUE, INFINITE);
+        for (size_t i = 0; i < pending.size(); i += MAXIMUM_WAIT_OBJECTS)
+            WaitForMultipleObjects((DWORD)std::min<size_t>(MAXIMUM_WAIT_OBJECTS, pending.size() - i),
+                                   &pending[i], TRUE, INFINITE);
     }
     return 0;
 }
@@ -166,10 +180,13 @@ static Result Measure(const char* pipe, int n, int m, bool announces)
     return {all.size() / elapsed, all[all.size() / 2] * 1e3, all[all.size() * 99 / 100] * 1e3};
 }
 
-static HANDLE Start(const char* exe, const char* args)
+// nShow: the show command handed to the program's WinMain.
+static HANDLE Start(const char* exe, const char* args, WORD nShow = SW_SHOWNORMAL)
 {
     STARTUPINFOA si{};
     si.cb = sizeof si;
+    si.dwFlags = STARTF_USESHOWWINDOW;
+    si.wShowWindow = nShow;
     PROCESS_INFORMATION pi;
     char cmd[MAX_PATH * 2];
     snprintf(cmd, sizeof cmd, "\"%s\" %s", exe, args);
@@ -186,6 +203,52 @@ static void Stop(HANDLE hProcess)
     CloseHandle(hProcess);
 }
 
+// Every variant once per round; each figure the median of its rounds.
+enum Variant { RELAY, RELAY_MINIMISED, BASELINE, SERIAL, VARIANTS };
+
+static Result Run(Variant v, const char* server, const char* self, int n, int m)
+{
+    static const char* const kArgs[] = {"", "", "--baseline", "--serial"};
+    bool relay = v == RELAY || v == RELAY_MINIMISED;
+    HANDLE h = Start(relay ? server : self, kArgs[v], v == RELAY_MINIMISED ? SW_SHOWMINNOACTIVE
+                                                                          : SW_SHOWNORMAL);
+    Result r = Measure(relay ? kServerPipe : kBaselinePipe, n, m, relay);
+    Stop(h);
+    return r;
+}
+
+static double Median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+static Result Median(const std::vector<Result>& rounds)
+{
+    std::vector<double> t, p50, p99;
+    for (const Result& r : rounds) {
+        t.push_back(r.throughput);
+        p50.push_back(r.median);
+        p99.push_back(r.p99);
+    }
+    return {Median(t), Median(p50), Median(p99)};
+}
+
+// One figure: tab-separated for bench/all (--rows), else in columns.
+static bool g_rows;
+
+static void Row(int n, const char* figure, const char* unit, double measured, double baseline,
+                const char* aim)
+{
+    char szFigure[80], szMeasured[32], szBaseline[32];
+    snprintf(szFigure, sizeof szFigure, "relay, %d %s: %s", n, n == 1 ? "client" : "clients", figure);
+    int digits = strcmp(unit, "ms") ? 0 : 3;
+    snprintf(szMeasured, sizeof szMeasured, "%.*f %s", digits, measured, unit);
+    snprintf(szBaseline, sizeof szBaseline, "%.*f %s", digits, baseline, unit);
+    const char* format = g_rows ? "%s\t%s\t%s\t%.2f\t%s\n" : "%-52s %13s %13s %6.2f  %s\n";
+    printf(format, szFigure, szMeasured, szBaseline, measured / baseline, aim);
+}
+
 int main(int argc, char** argv)
 {
     if (argc > 1 && (!strcmp(argv[1], "--baseline") || !strcmp(argv[1], "--serial"))) {
@@ -199,43 +262,42 @@ int main(int argc, char** argv)
     lstrcpyA(server, self);
     lstrcpyA(strrchr(server, '\\') + 1, "server.exe");
 
-    bool rows = argc > 1 && !strcmp(argv[1], "--rows");
-    if (!rows) {
-        printf("relay of %lu-byte messages: every client sends, every client receives all\n", kSize);
-        printf("%7s | %12s %12s %6s | %9s %9s %6s | %9s %9s %6s\n", "clients", "server msg/s",
-               "base msg/s", "ratio", "srv p50ms", "base p50", "ratio", "srv p99ms", "base p99",
-               "ratio");
+    int nRounds = 5;
+    for (int a = 1; a < argc; a++) {
+        if (!strcmp(argv[a], "--rows"))
+            g_rows = true;
+        else if (!strcmp(argv[a], "--rounds") && a + 1 < argc)
+            nRounds = std::max(1, atoi(argv[++a]));
+    }
+    if (!g_rows) {
+        printf("relay of %lu-byte messages: every client sends, every client receives all;"
+               " medians of %d rounds\n", kSize, nRounds);
+        printf("%-52s %13s %13s %6s  %s\n", "figure", "measured", "baseline", "ratio", "aim");
     }
     for (int n : {1, 10, 100}) {
         int m = n == 1 ? 2000 : n == 10 ? 200 : 5;  // messages per client
-        HANDLE hServer = Start(server, "");
-        Result s = Measure(kServerPipe, n, m, true);
-        Stop(hServer);
-        HANDLE hBase = Start(self, "--baseline");
-        Result b = Measure(kBaselinePipe, n, m, false);
-        Stop(hBase);
-        HANDLE hSerial = Start(self, "--serial");
-        Result o = Measure(kBaselinePipe, n, m, false);
-        Stop(hSerial);
-        if (rows) {
-            const char* clients = n == 1 ? "client" : "clients";
-            // The ceiling that one write at a time in table order sets, and
-            // the relay against it.
-            printf("relay, %d %s: serial writes / baseline\t%.0f /s\t%.0f /s\t%.2f\tthe rule's ceiling\n",
-                   n, clients, o.throughput, b.throughput, o.throughput / b.throughput);
-            printf("relay, %d %s: messages vs serial writes\t%.0f /s\t%.0f /s\t%.2f\thigher is better\n",
-                   n, clients, s.throughput, o.throughput, s.throughput / o.throughput);
-            printf("relay, %d %s: messages delivered\t%.0f /s\t%.0f /s\t%.2f\thigher is better\n", n,
-                   clients, s.throughput, b.throughput, s.throughput / b.throughput);
-            printf("relay, %d %s: latency, median\t%.3f ms\t%.3f ms\t%.2f\tlower is better\n", n,
-                   clients, s.median, b.median, s.median / b.median);
-            printf("relay, %d %s: latency, 99th pct\t%.3f ms\t%.3f ms\t%.2f\tlower is better\n", n,
-                   clients, s.p99, b.p99, s.p99 / b.p99);
-        } else {
-            printf("%7d | %12.0f %12.0f %6.2f | %9.3f %9.3f %6.2f | %9.3f %9.3f %6.2f\n", n,
-                   s.throughput, b.throughput, s.throughput / b.throughput, s.median, b.median,
-                   s.median / b.median, s.p99, b.p99, s.p99 / b.p99);
-        }
+        std::vector<Result> rounds[VARIANTS];
+        // Round k starts with variant k, so that no variant always runs
+        // right after the same other one.
+        for (int k = 0; k < nRounds; k++)
+            for (int u = 0, v = k % VARIANTS; u < VARIANTS; u++, v = (v + 1) % VARIANTS)
+                rounds[v].push_back(Run((Variant)v, server, self, n, m));
+        Result s = Median(rounds[RELAY]), q = Median(rounds[RELAY_MINIMISED]);
+        Result b = Median(rounds[BASELINE]), o = Median(rounds[SERIAL]);
+        bool under = s.throughput < 0.9 * b.throughput, over = s.p99 > 1.5 * b.p99;
+        // The relay as it runs against the baseline; then what the rule of
+        // the writes alone allows, and the relay without its repaints.
+        Row(n, "messages delivered", "/s", s.throughput, b.throughput,
+            under ? ">= 0.9, UNDER" : ">= 0.9");
+        Row(n, "latency, median", "ms", s.median, b.median, "lower is better");
+        Row(n, "latency, 99th pct", "ms", s.p99, b.p99, over ? "<= 1.5, OVER" : "<= 1.5");
+        Row(n, "serial writes: messages", "/s", o.throughput, b.throughput,
+            "the rule's ceiling");
+        Row(n, "serial writes: latency, 99th pct", "ms", o.p99, b.p99, "the rule's ceiling");
+        Row(n, "minimised: messages", "/s", q.throughput, b.throughput,
+            "no rows to repaint");
+        Row(n, "minimised: latency, 99th pct", "ms", q.p99, b.p99,
+            "no rows to repaint");
         fflush(stdout);
     }
     return 0;
