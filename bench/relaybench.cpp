@@ -9,11 +9,12 @@
 // minimised, whose client area is empty, so that the repaint that every
 // broadcast asks for paints nothing.
 // Each figure is the median of several rounds; in a round every variant runs
-// once, one after the other, each round starting with the next variant.
+// once, one after the other.
 //   relaybench            runs them all and prints the table
 //   relaybench --rows     the same as tab-separated rows (figure, measured,
 //                         baseline, ratio, note), for bench/all
-//   --rounds N            rounds per client count (default 5)
+//   --rounds N            rounds per client count (default 4; a multiple
+//                         of 4 balances the order of the runs)
 //   relaybench --baseline, --serial (internal) the baseline servers
 #include <windows.h>
 
@@ -206,6 +207,13 @@ static void Stop(HANDLE hProcess)
 // Every variant once per round; each figure the median of its rounds.
 enum Variant { RELAY, RELAY_MINIMISED, BASELINE, SERIAL, VARIANTS };
 
+// The order of the variants in each round. A run's figures depend on the
+// run just before it (measured: the baseline writing one client at a time,
+// always run after the plain one, showed twice its p99 latency at 1 client
+// for the same work), so over four rounds every variant follows every other
+// one once.
+constexpr int kOrder[VARIANTS][VARIANTS] = {{0, 1, 3, 2}, {1, 2, 0, 3}, {2, 3, 1, 0}, {3, 0, 2, 1}};
+
 static Result Run(Variant v, const char* server, const char* self, int n, int m)
 {
     static const char* const kArgs[] = {"", "", "--baseline", "--serial"};
@@ -220,7 +228,8 @@ static Result Run(Variant v, const char* server, const char* self, int n, int m)
 static double Median(std::vector<double> v)
 {
     std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
+    size_t h = v.size() / 2;
+    return v.size() % 2 ? v[h] : (v[h - 1] + v[h]) / 2;
 }
 
 static Result Median(const std::vector<Result>& rounds)
@@ -262,7 +271,7 @@ int main(int argc, char** argv)
     lstrcpyA(server, self);
     lstrcpyA(strrchr(server, '\\') + 1, "server.exe");
 
-    int nRounds = 5;
+    int nRounds = 4;
     for (int a = 1; a < argc; a++) {
         if (!strcmp(argv[a], "--rows"))
             g_rows = true;
@@ -277,10 +286,8 @@ int main(int argc, char** argv)
     for (int n : {1, 10, 100}) {
         int m = n == 1 ? 2000 : n == 10 ? 200 : 5;  // messages per client
         std::vector<Result> rounds[VARIANTS];
-        // Round k starts with variant k, so that no variant always runs
-        // right after the same other one.
         for (int k = 0; k < nRounds; k++)
-            for (int u = 0, v = k % VARIANTS; u < VARIANTS; u++, v = (v + 1) % VARIANTS)
+            for (int v : kOrder[k % VARIANTS])
                 rounds[v].push_back(Run((Variant)v, server, self, n, m));
         Result s = Median(rounds[RELAY]), q = Median(rounds[RELAY_MINIMISED]);
         Result b = Median(rounds[BASELINE]), o = Median(rounds[SERIAL]);
