@@ -154,7 +154,7 @@ TEST_P(DrawingRepaint, PictureComesBackUnchanged)
     App app("sketchpad.exe");
     SetClientSize(app, kClientCx, kClientCy);
     DrawAll(app);
-    wt::Region before = Picture(app.Wnd());
+    wt::Image before = Picture(app.Wnd());
     ASSERT_GT(Count(before, kBlue), 0);
     GetParam().apply(app);
     EXPECT_TRUE(Picture(app.Wnd()) == before);
@@ -162,7 +162,7 @@ TEST_P(DrawingRepaint, PictureComesBackUnchanged)
 
 TEST(DrawingRepaint, SmallWindowShowsTheRestWhenEnlarged)
 {
-    wt::Region expected;
+    wt::Image expected;
     {
         App big("sketchpad.exe");
         SetClientSize(big, kClientCx, kClientCy);

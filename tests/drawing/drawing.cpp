@@ -17,36 +17,42 @@ void SetClientSize(wt::App& app, int cx, int cy)
     app.Settle();
 }
 
-wt::Region Shown(HWND hwnd, int left, int top, int width, int height)
+wt::Image Shown(HWND hwnd, int left, int top, int width, int height)
 {
     // The program's thread may still be handing its last paint to the
     // screen when the test sees the paint done (under Wine the window's
     // pixels reach the display once the thread is idle): take the pixels
     // once three captures, across at least two polls, agree.
-    wt::Region last = wt::Capture(hwnd, left, top, width, height), now;
+    wt::Image last = wt::ClientImage(hwnd, left, top, width, height), now;
     int same = 0;
     wt::WaitFor([&] {
-        now = wt::Capture(hwnd, left, top, width, height);
+        now = wt::ClientImage(hwnd, left, top, width, height);
         same = now == last ? same + 1 : 0;
         last = now;
         return same >= 2;
     });
+    // The screen shows only what lies on it: a part cut short would let
+    // comparisons of whole pictures pass or fail for that alone.
+    if (now.left != left || now.top != top || now.cx != width || now.cy != height)
+        ADD_FAILURE() << "only " << now.cx << "x" << now.cy << " at " << now.left << "," << now.top
+                      << " of the client's " << width << "x" << height << " at " << left << ","
+                      << top << " are on the screen";
     return now;
 }
 
-wt::Region ShownClient(HWND hwnd)
+wt::Image ShownClient(HWND hwnd)
 {
     RECT rc;
     GetClientRect(hwnd, &rc);
     return Shown(hwnd, 0, 0, rc.right, rc.bottom);
 }
 
-wt::Region Picture(HWND hwnd, int top)
+wt::Image Picture(HWND hwnd, int top)
 {
     return Shown(hwnd, 0, top, kPictureCx, kPictureCy - top);
 }
 
-int RunLength(const wt::Region& r, int x, int y, COLORREF c)
+int RunLength(const wt::Image& r, int x, int y, COLORREF c)
 {
     if (r.At(x, y) != c)
         return 0;
@@ -58,19 +64,19 @@ int RunLength(const wt::Region& r, int x, int y, COLORREF c)
     return y1 - y0 + 1;
 }
 
-int FirstInk(const wt::Region& r, int x, int y)
+int FirstInk(const wt::Image& r, int x, int y)
 {
-    for (; y < r.top + r.height; y++)
+    for (; y < r.top + r.cy; y++)
         if (r.At(x, y) != kWhite)
             return y;
     return -1;
 }
 
-RECT InkBounds(const wt::Region& r)
+RECT InkBounds(const wt::Image& r)
 {
-    RECT rc = {r.left + r.width, r.top + r.height, r.left, r.top};
-    for (int y = r.top; y < r.top + r.height; y++)
-        for (int x = r.left; x < r.left + r.width; x++)
+    RECT rc = {r.left + r.cx, r.top + r.cy, r.left, r.top};
+    for (int y = r.top; y < r.top + r.cy; y++)
+        for (int x = r.left; x < r.left + r.cx; x++)
             if (r.At(x, y) != kWhite) {
                 rc.left = std::min(rc.left, (LONG)x);
                 rc.top = std::min(rc.top, (LONG)y);
@@ -82,7 +88,7 @@ RECT InkBounds(const wt::Region& r)
     return rc;
 }
 
-bool Near(const wt::Region& r, int x, int y, int d, COLORREF c)
+bool Near(const wt::Image& r, int x, int y, int d, COLORREF c)
 {
     for (int j = y - d; j <= y + d; j++)
         for (int i = x - d; i <= x + d; i++)
@@ -91,9 +97,13 @@ bool Near(const wt::Region& r, int x, int y, int d, COLORREF c)
     return false;
 }
 
-int Count(const wt::Region& r, COLORREF c)
+int Count(const wt::Image& r, COLORREF c)
 {
-    return (int)std::count(r.px.begin(), r.px.end(), c);
+    int n = 0;
+    for (int y = r.top; y < r.top + r.cy; y++)
+        for (int x = r.left; x < r.left + r.cx; x++)
+            n += r.At(x, y) == c;
+    return n;
 }
 
 std::string Hex(COLORREF c)

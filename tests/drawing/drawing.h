@@ -27,24 +27,24 @@ constexpr int kClientCx = 420, kClientCy = 380;
 
 // A rectangle of the client area as shown once the program's last paint
 // has reached the screen; the whole client area.
-wt::Region Shown(HWND hwnd, int left, int top, int width, int height);
-wt::Region ShownClient(HWND hwnd);
+wt::Image Shown(HWND hwnd, int left, int top, int width, int height);
+wt::Image ShownClient(HWND hwnd);
 
 // The canvas part of the client area that the tests compare: 0..359 each way.
 constexpr int kPictureCx = 360, kPictureCy = 360;
-wt::Region Picture(HWND hwnd, int top = 0);
+wt::Image Picture(HWND hwnd, int top = 0);
 
 // Length of the vertical run of colour c in column x that contains row y
 // (0 when (x, y) has another colour).
-int RunLength(const wt::Region& r, int x, int y, COLORREF c);
+int RunLength(const wt::Image& r, int x, int y, COLORREF c);
 // The first row at or below y in column x whose pixel is not white; -1 if none.
-int FirstInk(const wt::Region& r, int x, int y);
+int FirstInk(const wt::Image& r, int x, int y);
 // The smallest rectangle holding every non-white pixel (empty if none).
-RECT InkBounds(const wt::Region& r);
+RECT InkBounds(const wt::Image& r);
 // Whether any pixel within distance d (a square) of (x, y) has colour c.
-bool Near(const wt::Region& r, int x, int y, int d, COLORREF c);
+bool Near(const wt::Image& r, int x, int y, int d, COLORREF c);
 // Number of pixels of colour c.
-int Count(const wt::Region& r, COLORREF c);
+int Count(const wt::Image& r, COLORREF c);
 
 std::string Hex(COLORREF c);
 

@@ -8,7 +8,7 @@
 
 using namespace dr;
 using wt::App;
-using wt::Region;
+using wt::Image;
 
 namespace {
 
@@ -58,7 +58,7 @@ void Ready(App& app)
 
 TEST(Shapebar, Pen1IsGreyGreenAndThePictureLiesUnderTheToolbar)
 {
-    Region sketch;
+    Image sketch;
     {
         App app("sketchpad.exe");
         SetClientSize(app, kClientCx, kClientCy);
@@ -78,7 +78,7 @@ TEST(Shapebar, Pen1IsGreyGreenAndThePictureLiesUnderTheToolbar)
     // same, at the same place: the toolbar covers the picture's top strip.
     int top = BelowToolbar(app);
     ASSERT_GT(top, 10);
-    Region shown = Picture(app.Wnd(), top);
+    Image shown = Picture(app.Wnd(), top);
     int pen1 = 0, other = 0;
     for (int y = top; y < kPictureCy; y++)
         for (int x = 0; x < kPictureCx; x++) {
@@ -94,7 +94,7 @@ TEST(Shapebar, Pen1IsGreyGreenAndThePictureLiesUnderTheToolbar)
 
     // Hidden, the toolbar uncovers the top strip.
     app.Command(IDM_HIDE);
-    Region whole = Picture(app.Wnd());
+    Image whole = Picture(app.Wnd());
     EXPECT_EQ(whole.At(20, 10), kBlack) << "the first segment under the toolbar";
     for (int y = 0; y < top; y++)
         for (int x = 0; x < kPictureCx; x++) {
@@ -137,9 +137,9 @@ TEST_P(ShapebarButton, DoesWhatItsMenuItemDoes)
     };
 
     prepare();
-    Region start = Picture(app.Wnd(), top);
+    Image start = Picture(app.Wnd(), top);
     app.Command(c.id);
-    Region byMenu = Picture(app.Wnd(), top);
+    Image byMenu = Picture(app.Wnd(), top);
     ASSERT_FALSE(byMenu == start) << "the command changes the picture";
 
     prepare();
@@ -295,7 +295,7 @@ TEST(Shapebar, ResetLeavesAHiddenToolbarHidden)
     App app("shapebar.exe");
     Ready(app);
     app.Command(IDM_LINES);
-    Region start = Picture(app.Wnd());
+    Image start = Picture(app.Wnd());
     Repeat(app, IDM_SIZE, 2);
     app.Command(IDM_ORG);
     app.Command(IDM_HIDE);

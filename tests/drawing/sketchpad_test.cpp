@@ -6,7 +6,7 @@
 
 using namespace dr;
 using wt::App;
-using wt::Region;
+using wt::Image;
 
 namespace {
 
@@ -26,7 +26,7 @@ double YAt(const Stroke& s, int x)
 }
 
 // The average run of the stroke's colour per column, near the stroke's centre line.
-double MeanRun(const Region& r, const Stroke& s)
+double MeanRun(const Image& r, const Stroke& s)
 {
     int sum = 0, n = 0;
     for (int x = s.from; x <= s.to; x++, n++) {
@@ -49,7 +49,7 @@ TEST(Sketchpad, LinesOnAFreshCanvas)
     App app("sketchpad.exe");
     SetClientSize(app, kClientCx, kClientCy);
     app.Command(IDM_LINES);
-    Region r = Picture(app.Wnd());
+    Image r = Picture(app.Wnd());
 
     // The dot, two pixels high.
     EXPECT_EQ(r.At(40, 13), kWhite);
@@ -92,9 +92,9 @@ TEST(Sketchpad, SecondLinesStartsWhereTheFirstEnded)
     App app("sketchpad.exe");
     SetClientSize(app, kClientCx, kClientCy);
     app.Command(IDM_LINES);
-    Region first = Picture(app.Wnd());
+    Image first = Picture(app.Wnd());
     app.Command(IDM_LINES);
-    Region second = Picture(app.Wnd());
+    Image second = Picture(app.Wnd());
 
     // Only the first segment moves: from (200,50) to (100,50), black.
     // (Its left end lies under the 2-pixel green segment drawn next.)
@@ -111,7 +111,7 @@ TEST(Sketchpad, SecondLinesStartsWhereTheFirstEnded)
 
     // Clear whitens and sends the next first segment from (0,0) again.
     app.Command(IDM_CLEAR);
-    Region cleared = Picture(app.Wnd());
+    Image cleared = Picture(app.Wnd());
     EXPECT_EQ(Count(cleared, kWhite), kPictureCx * kPictureCy);
     app.Command(IDM_LINES);
     EXPECT_TRUE(Picture(app.Wnd()) == first) << "as on a fresh canvas";
@@ -128,7 +128,7 @@ struct Edge {
     COLORREF outline, inside;
 };
 
-void ExpectEdges(const Region& r, const Edge* edges, size_t n)
+void ExpectEdges(const Image& r, const Edge* edges, size_t n)
 {
     for (size_t i = 0; i < n; i++) {
         const Edge& e = edges[i];
@@ -164,7 +164,7 @@ TEST(Sketchpad, EllipsesFirstAreFilledWithOwnPenOutlines)
     App app("sketchpad.exe");
     SetClientSize(app, kClientCx, kClientCy);
     app.Command(IDM_ELLIPSES);
-    Region r = Picture(app.Wnd());
+    Image r = Picture(app.Wnd());
     const Edge edges[] = {
         {"small blue ellipse, top", 75, 150, 200, kBlack, kBlue},
         {"wide blue ellipse, top", 177, 0, 25, kBlack, kBlue},
@@ -190,17 +190,19 @@ TEST(Sketchpad, RectanglesShowWhatWasThere)
     SetClientSize(app, kClientCx, kClientCy);
     app.Command(IDM_LINES);
     app.Command(IDM_ELLIPSES);
-    Region before = Picture(app.Wnd());
+    Image before = Picture(app.Wnd());
     app.Command(IDM_RECTANGLES);
-    Region after = Picture(app.Wnd());
+    Image after = Picture(app.Wnd());
 
     int covered = 0, other = 0;
-    for (size_t i = 0; i < before.px.size(); i++) {
-        if (before.px[i] != kWhite && after.px[i] == kWhite)
-            covered++;
-        if (before.px[i] != after.px[i] && after.px[i] != kBlack && after.px[i] != kRed)
-            other++;
-    }
+    for (int y = 0; y < kPictureCy; y++)
+        for (int x = 0; x < kPictureCx; x++) {
+            COLORREF was = before.At(x, y), now = after.At(x, y);
+            if (was != kWhite && now == kWhite)
+                covered++;
+            if (was != now && now != kBlack && now != kRed)
+                other++;
+        }
     EXPECT_EQ(covered, 0) << "pixels whitened by the rectangles";
     EXPECT_EQ(other, 0) << "pixels changed to other than an outline colour";
     EXPECT_GT(Count(after, kBlack), Count(before, kBlack)) << "the outlines are drawn";

@@ -5,7 +5,7 @@
 
 using namespace dr;
 using wt::App;
-using wt::Region;
+using wt::Image;
 
 namespace {
 
@@ -16,7 +16,7 @@ void Repeat(App& app, WORD id, int times)
 }
 
 // sketchpad's picture after the given commands.
-Region SketchpadPicture(std::initializer_list<WORD> ids)
+Image SketchpadPicture(std::initializer_list<WORD> ids)
 {
     App app("sketchpad.exe");
     SetClientSize(app, kClientCx, kClientCy);
@@ -44,7 +44,7 @@ TEST(Zoompad, StartsAtOneFifthInTheTopLeftCorner)
 
 TEST(Zoompad, SixteenSizesShowTheCanvasPixelForPixel)
 {
-    Region expected = SketchpadPicture({IDM_LINES, IDM_RECTANGLES, IDM_ELLIPSES});
+    Image expected = SketchpadPicture({IDM_LINES, IDM_RECTANGLES, IDM_ELLIPSES});
 
     App app("zoompad.exe");
     SetClientSize(app, kClientCx, kClientCy);
@@ -66,11 +66,11 @@ TEST_P(ZoompadOrg, MovesThePictureBy50Pixels)
     app.Command(IDM_LINES);
     app.Command(IDM_ELLIPSES);
     Repeat(app, IDM_SIZE, GetParam());
-    Region before = Shown(app.Wnd(), 0, 0, 300, 300);
+    Image before = Shown(app.Wnd(), 0, 0, 300, 300);
     app.Command(IDM_ORG);
-    Region after = Shown(app.Wnd(), 50, 50, 300, 300);
+    Image after = Shown(app.Wnd(), 50, 50, 300, 300);
     EXPECT_TRUE(before.px == after.px);
-    Region corner = Shown(app.Wnd(), 0, 0, 50, 50);
+    Image corner = Shown(app.Wnd(), 0, 0, 50, 50);
     EXPECT_EQ(Count(corner, kWhite), 50 * 50) << "the background left and above";
 }
 
@@ -82,7 +82,7 @@ TEST(Zoompad, ResetGivesTheStartViewOnAWhiteCanvas)
     App app("zoompad.exe");
     SetClientSize(app, kClientCx, kClientCy);
     app.Command(IDM_LINES);
-    Region start = Picture(app.Wnd());
+    Image start = Picture(app.Wnd());
     app.Command(IDM_LINES);  // the current position is now (200,50)
     Repeat(app, IDM_SIZE, 3);
     Repeat(app, IDM_ORG, 2);
@@ -99,7 +99,7 @@ TEST(Zoompad, ClearKeepsTheView)
     Repeat(app, IDM_SIZE, 16);
     app.Command(IDM_ORG);
     app.Command(IDM_LINES);
-    Region zoomed = Picture(app.Wnd());
+    Image zoomed = Picture(app.Wnd());
     app.Command(IDM_CLEAR);
     EXPECT_EQ(Count(ShownClient(app.Wnd()), kWhite), kClientCx * kClientCy);
     app.Command(IDM_LINES);

@@ -30,6 +30,14 @@ Image BitmapImage(HDC hdc, HBITMAP hbm, int cx, int cy)
     return img;
 }
 
+COLORREF Image::At(int x, int y) const
+{
+    if (x < left || y < top || x >= left + cx || y >= top + cy)
+        return CLR_INVALID;
+    DWORD p = px[(size_t)(y - top) * cx + (x - left)];
+    return RGB((p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF);
+}
+
 Image ScreenImage(const RECT& rc)
 {
     RECT screen = {0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)}, part;
@@ -43,9 +51,33 @@ Image ScreenImage(const RECT& rc)
     BitBlt(hdcMem, 0, 0, cx, cy, hdcScreen, part.left, part.top, SRCCOPY);
     SelectObject(hdcMem, old);  // GetDIBits wants the bitmap out of any DC
     Image img = BitmapImage(hdcMem, hbm, cx, cy);
+    img.left = part.left;
+    img.top = part.top;
     DeleteObject(hbm);
     DeleteDC(hdcMem);
     ReleaseDC(NULL, hdcScreen);
+    return img;
+}
+
+// Read from the screen DC, not through the window's own (GetDC(hwnd)): under
+// Wine both give the same pixels where the window shows; where it is covered
+// or off the screen its own DC gives pixels that are not its picture either,
+// and the screen read stops at the screen's edge.
+Image ClientImage(HWND hwnd, int left, int top, int cx, int cy)
+{
+    RECT client, part = {left, top, left + cx, top + cy};
+    GetClientRect(hwnd, &client);
+    if (!IntersectRect(&part, &part, &client))
+        return Image{};
+    POINT corner = {part.left, part.top};
+    ClientToScreen(hwnd, &corner);
+    if (corner.x < 0 || corner.y < 0)
+        return Image{};
+    RECT onScreen = part;
+    OffsetRect(&onScreen, corner.x - part.left, corner.y - part.top);
+    Image img = ScreenImage(onScreen);
+    img.left = part.left;
+    img.top = part.top;
     return img;
 }
 
@@ -53,17 +85,14 @@ Image ClientImage(HWND hwnd)
 {
     RECT rc;
     GetClientRect(hwnd, &rc);
-    POINT origin = {0, 0};
-    ClientToScreen(hwnd, &origin);
-    if (origin.x < 0 || origin.y < 0)
-        return Image{};
-    OffsetRect(&rc, origin.x, origin.y);
-    return ScreenImage(rc);
+    return ClientImage(hwnd, 0, 0, rc.right, rc.bottom);
 }
 
 Image Crop(const Image& img, int cx, int cy)
 {
     Image part;
+    part.left = img.left;
+    part.top = img.top;
     part.cx = std::min(cx, img.cx);
     part.cy = std::min(cy, img.cy);
     part.px.reserve((size_t)part.cx * part.cy);

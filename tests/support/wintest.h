@@ -160,19 +160,27 @@ std::string DialogTemplate(const std::string& exeName, const char* name);
 
 // Pixels as the screen shows them.
 COLORREF Pixel(HWND hwnd, int x, int y);  // client coordinates
-// A picture: cx * cy pixels 0x00RRGGBB, top row first (image.cpp).
+// A picture: cx * cy pixels 0x00RRGGBB, top row first (image.cpp). Its
+// top-left pixel lies at (left, top): client coordinates in a picture of a
+// client area, screen coordinates in one of the screen.
 struct Image {
-    int cx = 0, cy = 0;
+    int left = 0, top = 0, cx = 0, cy = 0;
     std::vector<DWORD> px;
-    DWORD At(int x, int y) const { return px[(size_t)y * cx + x]; }
+    // The pixel at (x, y), in the coordinates of left and top, as a
+    // COLORREF; CLR_INVALID outside the picture.
+    COLORREF At(int x, int y) const;
+    bool operator==(const Image&) const = default;
 };
 // The header of a top-down 32-bit picture of cx x cy pixels.
 BITMAPINFO TopDownInfo(int cx, int cy);
 // The top-left cx x cy pixels of a bitmap that no DC holds.
 Image BitmapImage(HDC hdc, HBITMAP hbm, int cx, int cy);
-// What the screen shows of a window's client area, from its top-left corner
-// to the client's or the screen's edge; empty when the corner is off screen.
+// What the screen shows of a window's client area, or of the part of it
+// with its top-left corner at client (left, top), cx x cy: from that corner
+// to the part's, the client's or the screen's edge; empty when the corner is
+// off screen.
 Image ClientImage(HWND hwnd);
+Image ClientImage(HWND hwnd, int left, int top, int cx, int cy);
 // What the screen shows in a rectangle (clipped to the screen).
 Image ScreenImage(const RECT& rc);
 // The top-left cx x cy part (less where the picture is smaller).
@@ -391,19 +399,6 @@ std::string FormatEntry(const TraceEntry& e, bool withResult = true);
 std::string FormatResult(const TraceEntry& e, double seconds);
 // ANSI (the programs' code page) to UTF-8, for terminals and files.
 std::string AnsiToUtf8(const std::string& s);
-
-// --- pixel regions (region.cpp) --------------------------------------------
-
-// A rectangle of a window's client area as shown, one COLORREF a pixel.
-struct Region {
-    int left = 0, top = 0, width = 0, height = 0;  // client coordinates
-    std::vector<COLORREF> px;                      // row by row
-    // The pixel at client (x, y); CLR_INVALID outside the region.
-    COLORREF At(int x, int y) const;
-    bool operator==(const Region&) const = default;
-};
-Region Capture(HWND hwnd, int left, int top, int width, int height);
-Region CaptureClient(HWND hwnd);
 
 // --- a pipe client (pipe.cpp) -----------------------------------------------
 // A client of a message-mode named pipe (overlapped, in message read mode).
