@@ -1,5 +1,6 @@
 // The application frame: class registration by Windows version, the class
-// record, the main window, exit codes, and the shared About box.
+// record, the main window, exit codes, the shared About box, and the
+// version block (version.rci) as each program fills it.
 #include <gtest/gtest.h>
 
 #include <cstring>
