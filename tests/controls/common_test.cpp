@@ -1,7 +1,6 @@
 // What pagedeck, branchview and sliderbox take from the frame: title, class,
-// menu, resources, version block, and exit code 0 by "E&xit" and by the
-// system menu.
-#include <cstring>
+// menu, resources, and exit code 0 by "E&xit" and by the system menu (their
+// version blocks: tests/frame).
 #include <tuple>
 
 #include "controls.h"
@@ -32,11 +31,6 @@ const Program kPrograms[] = {
      "14 MYAPP 1033\n3 * 1033\n3 * 1033\n4 DLGBOX 1033\n5 TESTDIALOG 1033\n"},
 };
 
-std::string Stem(const char* exe)
-{
-    std::string s = exe;
-    return s.substr(0, s.find('.'));
-}
 void PrintTo(const Program& p, std::ostream* os) { *os << p.exe; }
 
 class Controls : public testing::TestWithParam<Program> {};
@@ -56,60 +50,7 @@ TEST_P(Controls, FrameParametersAndResources)
 }
 
 INSTANTIATE_TEST_SUITE_P(Programs, Controls, testing::ValuesIn(kPrograms),
-                         [](const auto& info) { return Stem(info.param.exe); });
-
-namespace {
-class GenericVersion : public testing::TestWithParam<const char*> {};
-}  // namespace
-
-// pagedeck and branchview carry the same version block.
-TEST_P(GenericVersion, VersionResource)
-{
-    std::string path = wt::BinDir() + "\\" + GetParam();
-    DWORD handle = 0, size = GetFileVersionInfoSizeA(path.c_str(), &handle);
-    ASSERT_GT(size, 0u);
-    std::vector<BYTE> block(size);
-    ASSERT_TRUE(GetFileVersionInfoA(path.c_str(), handle, size, block.data()));
-    VS_FIXEDFILEINFO* ffi = nullptr;
-    UINT len = 0;
-    ASSERT_TRUE(VerQueryValueA(block.data(), "\\", (void**)&ffi, &len));
-    EXPECT_EQ(ffi->dwFileVersionMS, 0x00030003u);
-    EXPECT_EQ(ffi->dwFileVersionLS, 0u);
-    EXPECT_EQ(ffi->dwProductVersionMS, 0x00030003u);
-    EXPECT_EQ(ffi->dwProductVersionLS, 0u);
-    EXPECT_EQ(ffi->dwFileFlagsMask, 0x3Fu);
-    EXPECT_EQ(ffi->dwFileFlags, 0x0Bu);
-    EXPECT_EQ(ffi->dwFileOS, (DWORD)VOS__WINDOWS32);
-    EXPECT_EQ(ffi->dwFileType, (DWORD)VFT_APP);
-    EXPECT_EQ(ffi->dwFileSubtype | ffi->dwFileDateMS | ffi->dwFileDateLS, 0u);
-
-    // Every entry, "" for OriginalFilename, and the copyright line's start.
-    std::string entries;
-    for (const char* key : {"CompanyName", "FileDescription", "FileVersion", "InternalName",
-                            "LegalCopyright", "LegalTrademarks", "OriginalFilename", "ProductName",
-                            "ProductVersion"}) {
-        char* value = nullptr;
-        std::string query = std::string("\\StringFileInfo\\040904B0\\") + key;
-        bool found = VerQueryValueA(block.data(), query.c_str(), (void**)&value, &len);
-        std::string text = found ? std::string(value, len ? strnlen(value, len) : 0) : "(none)";
-        if (strcmp(key, "LegalCopyright") == 0)
-            text = text.substr(0, 9);
-        entries += std::string(key) + "=" + text + "\n";
-    }
-    EXPECT_EQ(entries,
-              "CompanyName=GenericCompany\nFileDescription=GenericApplication\nFileVersion=1.0\n"
-              "InternalName=1.0\nLegalCopyright=Copyright\nLegalTrademarks=Generic Trademark.\n"
-              "OriginalFilename=\nProductName=Generic Application.\nProductVersion=1.0\n");
-
-    WORD* translation = nullptr;
-    ASSERT_TRUE(VerQueryValueA(block.data(), "\\VarFileInfo\\Translation", (void**)&translation, &len));
-    ASSERT_EQ(len, 4u);
-    EXPECT_EQ(translation[0], 0x0409);
-    EXPECT_EQ(translation[1], 1200);
-}
-
-INSTANTIATE_TEST_SUITE_P(Programs, GenericVersion, testing::Values("pagedeck.exe", "branchview.exe"),
-                         [](const auto& info) { return Stem(info.param); });
+                         [](const auto& info) { return wt::Stem(info.param.exe); });
 
 namespace {
 using ExitCase = std::tuple<const char*, wt::AppCloser>;
@@ -128,5 +69,6 @@ INSTANTIATE_TEST_SUITE_P(Programs, ControlsExit,
                                                           "sliderbox.exe"),
                                           testing::ValuesIn(wt::kAppClosers)),
                          [](const auto& info) {
-                             return Stem(std::get<0>(info.param)) + "_" + std::get<1>(info.param).name;
+                             return wt::Stem(std::get<0>(info.param)) + "_" +
+                                    std::get<1>(info.param).name;
                          });

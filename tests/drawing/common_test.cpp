@@ -35,11 +35,6 @@ const Program kPrograms[] = {
      "14 MYAPP 1037\n2 102 1037\n3 * 1037\n3 * 1037\n4 MYAPP 1037\n5 ABOUTBOX 1037\n"},
 };
 
-std::string Stem(const char* exe)
-{
-    std::string s = exe;
-    return s.substr(0, s.find('.'));
-}
 void PrintTo(const Program& p, std::ostream* os) { *os << p.exe; }
 
 class DrawingProgram : public testing::TestWithParam<Program> {};
@@ -178,11 +173,11 @@ TEST(DrawingRepaint, SmallWindowShowsTheRestWhenEnlarged)
 }
 
 INSTANTIATE_TEST_SUITE_P(Programs, DrawingProgram, testing::ValuesIn(kPrograms),
-                         [](const auto& info) { return Stem(info.param.exe); });
+                         [](const auto& info) { return wt::Stem(info.param.exe); });
 INSTANTIATE_TEST_SUITE_P(Programs, DrawingExit,
                          testing::Combine(testing::ValuesIn(kPrograms), testing::ValuesIn(wt::kAppClosers)),
                          [](const auto& info) {
-                             return Stem(std::get<0>(info.param).exe) + "_" +
+                             return wt::Stem(std::get<0>(info.param).exe) + "_" +
                                     std::get<1>(info.param).name;
                          });
 INSTANTIATE_TEST_SUITE_P(Ways, DrawingRepaint, testing::ValuesIn(kDisturbances),

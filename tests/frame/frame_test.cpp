@@ -1,6 +1,9 @@
 // The application frame: class registration by Windows version, the class
-// record, the main window, exit codes, and the shared About box.
+// record, the main window, exit codes, the shared About box, and the
+// version block (version.rci) as each program fills it.
 #include <gtest/gtest.h>
+
+#include <cstring>
 
 #include "frame.h"
 #include "frameids.h"
@@ -254,3 +257,81 @@ TEST(AboutDlgProc, NothingElseClosesIt)
     for (auto input : others)
         EXPECT_EQ(RunAboutBox(input, false), 42);
 }
+
+// --- the version block (version.rci) as each program fills it -------------------
+
+namespace {
+
+// The texts a program's script sets; the rest of the block is the same for all.
+struct VersionRow {
+    const char* exe;
+    const char* company;
+    const char* description;
+    const char* internalName;
+    const char* trademarks;
+    const char* product;
+};
+
+const VersionRow kVersionRows[] = {
+    {"skeleton.exe", "GenericCompany", "GenericApplication", "1.0", "Generic Trademarl.",
+     "Generic Application."},
+    {"pagedeck.exe", "GenericCompany", "GenericApplication", "1.0", "Generic Trademark.",
+     "Generic Application."},
+    {"branchview.exe", "GenericCompany", "GenericApplication", "1.0", "Generic Trademark.",
+     "Generic Application."},
+    {"restypes.exe", "Your Company", "My Application", "MyApp", "Legal Notice", "My Application"},
+};
+
+void PrintTo(const VersionRow& r, std::ostream* os) { *os << r.exe; }
+
+class VersionResource : public testing::TestWithParam<VersionRow> {};
+
+}  // namespace
+
+TEST_P(VersionResource, FixedPartStringsAndTranslation)
+{
+    const VersionRow& row = GetParam();
+    wt::VersionInfo info(wt::BinDir() + "\\" + row.exe);
+    ASSERT_TRUE(info.Found()) << row.exe << " has no version resource";
+
+    const VS_FIXEDFILEINFO* ffi = info.Fixed();
+    ASSERT_TRUE(ffi);
+    EXPECT_EQ(ffi->dwSignature, 0xFEEF04BDu);
+    EXPECT_EQ(ffi->dwFileVersionMS, 0x00030003u);
+    EXPECT_EQ(ffi->dwFileVersionLS, 0u);
+    EXPECT_EQ(ffi->dwProductVersionMS, 0x00030003u);
+    EXPECT_EQ(ffi->dwProductVersionLS, 0u);
+    EXPECT_EQ(ffi->dwFileFlagsMask, 0x3Fu);
+    EXPECT_EQ(ffi->dwFileFlags, 0x0Bu);  // VS_FF_DEBUG | VS_FF_PRERELEASE | VS_FF_PRIVATEBUILD
+    EXPECT_EQ(ffi->dwFileOS, (DWORD)VOS__WINDOWS32);
+    EXPECT_EQ(ffi->dwFileType, (DWORD)VFT_APP);
+    EXPECT_EQ(ffi->dwFileSubtype, 0u);
+    EXPECT_EQ(ffi->dwFileDateMS | ffi->dwFileDateLS, 0u);
+
+    // Every entry of the block "040904B0", "(none)" where none is found;
+    // OriginalFilename present and empty, the copyright line's start only.
+    std::string entries;
+    for (const char* key : {"CompanyName", "FileDescription", "FileVersion", "InternalName",
+                            "LegalCopyright", "LegalTrademarks", "OriginalFilename", "ProductName",
+                            "ProductVersion"}) {
+        std::string text;
+        if (!info.String("040904B0", key, &text))
+            text = "(none)";
+        else if (strcmp(key, "LegalCopyright") == 0)
+            text = text.substr(0, 9);
+        entries += std::string(key) + "=" + text + "\n";
+    }
+    EXPECT_EQ(entries, std::string("CompanyName=") + row.company +
+                           "\nFileDescription=" + row.description +
+                           "\nFileVersion=1.0\nInternalName=" + row.internalName +
+                           "\nLegalCopyright=Copyright\nLegalTrademarks=" + row.trademarks +
+                           "\nOriginalFilename=\nProductName=" + row.product +
+                           "\nProductVersion=1.0\n");
+
+    // One translation (4 bytes): English (United States), Unicode.
+    EXPECT_EQ(info.Length("\\VarFileInfo\\Translation"), 4);
+    EXPECT_EQ(info.Translations(), std::vector<DWORD>{0x040904B0});
+}
+
+INSTANTIATE_TEST_SUITE_P(Programs, VersionResource, testing::ValuesIn(kVersionRows),
+                         [](const auto& info) { return wt::Stem(info.param.exe); });

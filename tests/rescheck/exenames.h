@@ -6,6 +6,8 @@
 #include <cctype>
 #include <string>
 
+#include "wintest.h"
+
 inline std::string Lower(std::string s)
 {
     for (char& c : s)
@@ -16,11 +18,5 @@ inline std::string Lower(std::string s)
 // A test case's name from a program's file: "skeleton.exe" gives "skeleton".
 inline std::string ExeCaseName(const testing::TestParamInfo<std::string>& info)
 {
-    std::string name = info.param;
-    if (Lower(name).ends_with(".exe"))
-        name.resize(name.size() - 4);
-    for (char& c : name)
-        if (!isalnum((unsigned char)c))
-            c = '_';
-    return name;
+    return wt::Stem(info.param);
 }

@@ -350,51 +350,6 @@ private:
     std::vector<BYTE> m_bytes;
 };
 
-// GetFileVersionInfoA's block for a file, empty if it has none.
-std::vector<BYTE> VersionInfo(const std::string& path)
-{
-    DWORD handle = 0;
-    DWORD size = GetFileVersionInfoSizeA(path.c_str(), &handle);
-    if (!size)
-        return {};
-    std::vector<BYTE> block(size);
-    if (!GetFileVersionInfoA(path.c_str(), handle, size, block.data()))
-        return {};
-    return block;
-}
-
-std::vector<DWORD> Translations(std::vector<BYTE>& block)
-{
-    WORD* pairs = nullptr;
-    UINT len = 0;
-    if (!VerQueryValueA(block.data(), "\\VarFileInfo\\Translation", (void**)&pairs, &len) || !pairs)
-        return {};
-    std::vector<DWORD> list;
-    for (UINT i = 0; i + 1 < len / 2; i += 2)
-        list.push_back((DWORD)pairs[i] << 16 | pairs[i + 1]);
-    return list;
-}
-
-std::string TableName(DWORD translation)
-{
-    char buf[16];
-    snprintf(buf, sizeof buf, "%08lX", (unsigned long)translation);
-    return buf;
-}
-
-// The value of one string, or false if VerQueryValueA does not find it.
-bool VersionString(std::vector<BYTE>& block, const std::string& table, const std::string& key,
-                   std::string& value)
-{
-    std::string query = "\\StringFileInfo\\" + table + "\\" + key;
-    char* p = nullptr;
-    UINT len = 0;
-    if (!VerQueryValueA(block.data(), query.c_str(), (void**)&p, &len))
-        return false;
-    value = (p && len) ? std::string(p, strnlen(p, len)) : std::string();
-    return true;
-}
-
 // --- the cases ------------------------------------------------------------
 
 class Exe : public testing::TestWithParam<std::string> {
@@ -496,7 +451,7 @@ TEST_P(Exe, SameResources)
 
 TEST_P(Exe, SameVersionStrings)
 {
-    std::vector<BYTE> shipped = VersionInfo(Shipped()), tested = VersionInfo(Tested());
+    wt::VersionInfo shipped(Shipped()), tested(Tested());
     DataFile shippedFile(Shipped()), testedFile(Tested());
     ASSERT_TRUE(shippedFile.Handle() && testedFile.Handle());
     std::set<ResKey> keys;
@@ -507,26 +462,25 @@ TEST_P(Exe, SameVersionStrings)
             versionKey = &k;
 
     // GetFileVersionInfoA finds a version exactly where the resources hold one.
-    EXPECT_EQ(!shipped.empty(), versionKey != nullptr) << Shipped();
-    EXPECT_EQ(!tested.empty(), versionKey != nullptr) << Tested();
-    if (shipped.empty() || tested.empty())
+    EXPECT_EQ(shipped.Found(), versionKey != nullptr) << Shipped();
+    EXPECT_EQ(tested.Found(), versionKey != nullptr) << Tested();
+    if (!shipped.Found() || !tested.Found())
         return;  // no version resource: nothing more to compare
 
-    VS_FIXEDFILEINFO *fixedShipped = nullptr, *fixedTested = nullptr;
-    UINT len = 0;
-    ASSERT_TRUE(VerQueryValueA(shipped.data(), "\\", (void**)&fixedShipped, &len) && fixedShipped);
-    ASSERT_TRUE(VerQueryValueA(tested.data(), "\\", (void**)&fixedTested, &len) && fixedTested);
+    const VS_FIXEDFILEINFO* fixedShipped = shipped.Fixed();
+    const VS_FIXEDFILEINFO* fixedTested = tested.Fixed();
+    ASSERT_TRUE(fixedShipped && fixedTested);
     EXPECT_EQ(fixedShipped->dwSignature, 0xFEEF04BDu);
     EXPECT_EQ(memcmp(fixedShipped, fixedTested, sizeof(VS_FIXEDFILEINFO)), 0)
         << "VS_FIXEDFILEINFO differs";
 
-    std::vector<DWORD> translations = Translations(shipped);
+    std::vector<DWORD> translations = shipped.Translations();
     ASSERT_FALSE(translations.empty()) << Shipped() << ": \\VarFileInfo\\Translation lists nothing";
-    EXPECT_EQ(translations, Translations(tested)) << "the translations differ";
+    EXPECT_EQ(translations, tested.Translations()) << "the translations differ";
 
     VersionBlock rawShipped(shippedFile.Bytes(*versionKey)), rawTested(testedFile.Bytes(*versionKey));
     for (DWORD translation : translations) {
-        std::string table = TableName(translation);
+        std::string table = wt::VersionTable(translation);
         SCOPED_TRACE("\\StringFileInfo\\" + table);
         std::set<std::string> names, testedNames;
         std::string error;
@@ -537,9 +491,9 @@ TEST_P(Exe, SameVersionStrings)
         names.insert(testedNames.begin(), testedNames.end());
         for (const std::string& key : names) {
             std::string shippedValue, testedValue;
-            EXPECT_TRUE(VersionString(shipped, table, key, shippedValue))
+            EXPECT_TRUE(shipped.String(table, key, &shippedValue))
                 << key << " not found in " << Shipped();
-            EXPECT_TRUE(VersionString(tested, table, key, testedValue))
+            EXPECT_TRUE(tested.String(table, key, &testedValue))
                 << key << " not found in " << Tested();
             EXPECT_EQ(shippedValue, testedValue) << key;
         }

@@ -412,27 +412,6 @@ TEST(VersionAboutDlgProc, LongKeysAndValuesStayWithinTheBuffers)
     }
 }
 
-namespace {
-
-// What VerQueryValueA gives for a query on the version resource of a module
-// file: the value's length, or -1 when the query finds nothing (or the file
-// has no version resource).
-int ValueLength(const std::string& path, const char* query)
-{
-    DWORD handle = 0;
-    DWORD size = GetFileVersionInfoSizeA(path.c_str(), &handle);
-    if (!size)
-        return -1;
-    std::vector<BYTE> block(size);
-    if (!GetFileVersionInfoA(path.c_str(), handle, size, block.data()))
-        return -1;
-    void* value = nullptr;
-    UINT len = 0;
-    return VerQueryValueA(block.data(), query, &value, &len) && value ? (int)len : -1;
-}
-
-}  // namespace
-
 TEST(VersionAboutDlgProc, KeysStandWhereEntriesAreEmptyElsewhereOrMissing)
 {
     // restypes' own template, with g_hInst naming a module made for each
@@ -469,8 +448,10 @@ TEST(VersionAboutDlgProc, KeysStandWhereEntriesAreEmptyElsewhereOrMissing)
     ASSERT_TRUE(hExe);
     for (auto& c : cases) {
         std::string path = wt::BinDir() + "\\" + c.module;
+        // The length VerQueryValueA gives, -1 where it finds nothing.
+        wt::VersionInfo info(path);
         for (auto& q : c.queries)
-            ASSERT_EQ(ValueLength(path, q.path), q.length) << c.module << " " << q.path;
+            ASSERT_EQ(info.Length(q.path), q.length) << c.module << " " << q.path;
         HMODULE hVersion = LoadLibraryA(path.c_str());
         ASSERT_TRUE(hVersion) << path << ": error " << GetLastError();
         DialogRun run = RunVersionAbout(hExe, "AboutBox", hVersion,

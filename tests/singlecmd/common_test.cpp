@@ -19,12 +19,6 @@ const Program kPrograms[] = {
     {"dirmove.exe", "My Application", 1037},
 };
 
-// "hellobeep" for "hellobeep.exe".
-std::string Stem(const char* exe)
-{
-    std::string s = exe;
-    return s.substr(0, s.find('.'));
-}
 void PrintTo(const Program& p, std::ostream* os) { *os << p.exe; }
 
 class SingleCommand : public testing::TestWithParam<Program> {};
@@ -73,7 +67,7 @@ TEST_P(SingleCommand, AboutOpensTheSharedBoxAndCloses)
 }
 
 INSTANTIATE_TEST_SUITE_P(Programs, SingleCommand, testing::ValuesIn(kPrograms),
-                         [](const auto& info) { return Stem(info.param.exe); });
+                         [](const auto& info) { return wt::Stem(info.param.exe); });
 
 // --- exit codes -----------------------------------------------------------------
 
@@ -97,5 +91,5 @@ INSTANTIATE_TEST_SUITE_P(Programs, SingleCommandExit,
                                                           "dirmove.exe"),
                                           testing::ValuesIn(wt::kAppClosers)),
                          [](const auto& info) {
-                             return Stem(std::get<0>(info.param)) + "_" + std::get<1>(info.param).name;
+                             return wt::Stem(std::get<0>(info.param)) + "_" + std::get<1>(info.param).name;
                          });

@@ -440,4 +440,32 @@ private:
     DWORD m_openError = 0, m_error = 0;
 };
 
+// --- version resources and program names (version.cpp) ------------------------
+// A file's version block as GetFileVersionInfoA gives it, read through
+// VerQueryValueA; Found() is false when the file has none.
+class VersionInfo {
+public:
+    explicit VersionInfo(const std::string& path);
+    bool Found() const { return !m_block.empty(); }
+    // VerQueryValueA on the block (e.g. "\\StringFileInfo\\040904B0\\CompanyName"):
+    // false when it finds nothing.
+    bool Query(const std::string& subBlock, void** value, UINT* len) const;
+    // The length VerQueryValueA gives (a string's counts its zero), or -1.
+    int Length(const std::string& subBlock) const;
+    // The fixed part, nullptr when there is none.
+    const VS_FIXEDFILEINFO* Fixed() const;
+    // \VarFileInfo\Translation: language << 16 | code page, in order.
+    std::vector<DWORD> Translations() const;
+    // A string of a string table ("040904B0") by key; false when not found.
+    bool String(const std::string& table, const std::string& key, std::string* text) const;
+private:
+    std::vector<BYTE> m_block;
+};
+// A translation's string table name: 0x040904B0 gives "040904B0".
+std::string VersionTable(DWORD translation);
+
+// A test name from a program's file: "skeleton.exe" gives "skeleton" (any
+// other character than a letter or digit as '_').
+std::string Stem(const std::string& exe);
+
 }  // namespace wt

@@ -26,11 +26,6 @@ const Program kPrograms[] = {
      "1 301 &About My Application...\n"},
 };
 
-std::string Stem(const char* exe)
-{
-    std::string s = exe;
-    return s.substr(0, s.find('.'));
-}
 void PrintTo(const Program& p, std::ostream* os) { *os << p.exe; }
 
 class TextProgram : public testing::TestWithParam<Program> {};
@@ -141,7 +136,7 @@ TEST_P(TextProgram, LinesFallOffTheCanvasWithoutWrappingOrScrolling)
 }
 
 INSTANTIATE_TEST_SUITE_P(Programs, TextProgram, testing::ValuesIn(kPrograms),
-                         [](const auto& info) { return Stem(info.param.exe); });
+                         [](const auto& info) { return wt::Stem(info.param.exe); });
 
 // --- the text survives what a user does to the window -------------------------
 
@@ -235,7 +230,7 @@ TEST_P(TextSurvives, AndShowsAgainUnchanged)
 
 INSTANTIATE_TEST_SUITE_P(Programs, TextSurvives, testing::ValuesIn(SurvivalCases()),
                          [](const auto& info) {
-                             return Stem(info.param.program.exe) + "_" + info.param.disturbance.name;
+                             return wt::Stem(info.param.program.exe) + "_" + info.param.disturbance.name;
                          });
 
 // --- typecase's fonts ----------------------------------------------------------
@@ -288,6 +283,6 @@ INSTANTIATE_TEST_SUITE_P(Programs, TextProgramExit,
                          testing::Combine(testing::ValuesIn(kPrograms),
                                           testing::ValuesIn(wt::kAppClosers)),
                          [](const auto& info) {
-                             return Stem(std::get<0>(info.param).exe) + "_" +
+                             return wt::Stem(std::get<0>(info.param).exe) + "_" +
                                     std::get<1>(info.param).name;
                          });
