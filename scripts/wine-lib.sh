@@ -21,6 +21,12 @@ wine_env() {  # $1 = prefix directory
   export WINE_ROOT_BINDS; WINE_ROOT_BINDS=$(dirname "$1")
 }
 
+runs_32bit() {  # $1 = the i686 build tree, with run32check.exe built: whether
+  # its programs run here (Wine's WoW64 mode needs a kernel that executes
+  # 32-bit code)
+  WINERUN_NO_DISPLAY=1 "$ROOT/scripts/winerun" "$1/wine" "$1/bin/run32check.exe" >/dev/null 2>&1
+}
+
 wine_exec() {  # runs Wine with the Hebrew ANSI code page (1255), which Wine
   # takes from the locale: the root has he_IL.UTF-8.
   # Fontconfig's cache goes to the prefix (wine-fonts.conf).
