@@ -20,17 +20,8 @@ void SetClientSize(wt::App& app, int cx, int cy)
 wt::Image Shown(HWND hwnd, int left, int top, int width, int height)
 {
     // The program's thread may still be handing its last paint to the
-    // screen when the test sees the paint done (under Wine the window's
-    // pixels reach the display once the thread is idle): take the pixels
-    // once three captures, across at least two polls, agree.
-    wt::Image last = wt::ClientImage(hwnd, left, top, width, height), now;
-    int same = 0;
-    wt::WaitFor([&] {
-        now = wt::ClientImage(hwnd, left, top, width, height);
-        same = now == last ? same + 1 : 0;
-        last = now;
-        return same >= 2;
-    });
+    // screen when the test sees the paint done.
+    wt::Image now = wt::Steady([&] { return wt::ClientImage(hwnd, left, top, width, height); }, 0);
     // The screen shows only what lies on it: a part cut short would let
     // comparisons of whole pictures pass or fail for that alone.
     if (now.left != left || now.top != top || now.cx != width || now.cy != height)

@@ -17,13 +17,11 @@ Image ProgramImage(const App& app, DWORD background)
         shown.push_back(rc);
         UnionRect(&all, &all, &rc);
     }
-    RECT screen = {0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
-    IntersectRect(&all, &all, &screen);
-    Image img = ScreenImage(all);
+    Image img = ScreenImage(all);  // clipped to the screen; left, top: its corner there
     // What lies between the windows is the desktop, not the program.
     for (int y = 0; y < img.cy; y++)
         for (int x = 0; x < img.cx; x++) {
-            POINT pt = {all.left + x, all.top + y};
+            POINT pt = {img.left + x, img.top + y};
             if (std::none_of(shown.begin(), shown.end(), [&](const RECT& rc) { return PtInRect(&rc, pt); }))
                 img.px[(size_t)y * img.cx + x] = background;
         }

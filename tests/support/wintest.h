@@ -237,20 +237,24 @@ private:
 // dialogs, boxes, tooltips), the pixels outside every one of them
 // `background` (0x00RRGGBB).
 Image ProgramImage(const App& app, DWORD background);
-// capture() once it gives the same picture for `steady` ms on end: a
-// repaint, a box or a tooltip may still be on its way to the screen.
+// capture() once it gives the same picture three times on end, across at
+// least two polls and `steady` ms: a repaint, a box or a tooltip may still
+// be on its way to the screen (under Wine a window's pixels reach the
+// display once its thread is idle).
 template <class F> Image Steady(F capture, DWORD steady = 300)
 {
     Image last = capture(), now;
+    int same = 0;
     DWORD since = GetTickCount();
     WaitFor([&] {
         now = capture();
-        if (now.cx != last.cx || now.cy != last.cy || now.px != last.px) {
+        if (now != last) {
             last = now;
+            same = 0;
             since = GetTickCount();
             return false;
         }
-        return GetTickCount() - since >= steady;
+        return ++same >= 2 && GetTickCount() - since >= steady;
     });
     return now;
 }
