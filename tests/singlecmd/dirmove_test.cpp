@@ -21,39 +21,39 @@ const char kMoved[] = "dir{inside.txt=file \"moved with its directory\"}";
 
 void Dir1WithFile()
 {
-    ASSERT_TRUE(sc::MakeDir(kDir1));
-    ASSERT_TRUE(sc::WriteTextFile(kDir1 + "\\inside.txt", "moved with its directory"));
+    ASSERT_TRUE(wt::MakeDir(kDir1));
+    ASSERT_TRUE(wt::WriteTextFile(kDir1 + "\\inside.txt", "moved with its directory"));
 }
 
 const MoveCase kCases[] = {
     {"DirectoryWithAFile", Dir1WithFile, "absent", kMoved},
-    {"EmptyDirectory", [] { ASSERT_TRUE(sc::MakeDir(kDir1)); }, "absent", "dir{}"},
-    {"PlainFile", [] { ASSERT_TRUE(sc::WriteTextFile(kDir1, "a file named Dir1")); },
+    {"EmptyDirectory", [] { ASSERT_TRUE(wt::MakeDir(kDir1)); }, "absent", "dir{}"},
+    {"PlainFile", [] { ASSERT_TRUE(wt::WriteTextFile(kDir1, "a file named Dir1")); },
      "absent", "file \"a file named Dir1\""},
     {"SourceMissing", [] {}, "absent", "absent"},
     {"SourceMissingTargetThere",
      [] {
-         ASSERT_TRUE(sc::MakeDir(kDir2));
-         ASSERT_TRUE(sc::WriteTextFile(kDir2 + "\\old.txt", "old"));
+         ASSERT_TRUE(wt::MakeDir(kDir2));
+         ASSERT_TRUE(wt::WriteTextFile(kDir2 + "\\old.txt", "old"));
      },
      "absent", "dir{old.txt=file \"old\"}"},
     {"TargetIsADirectory",
      [] {
          Dir1WithFile();
-         ASSERT_TRUE(sc::MakeDir(kDir2));
-         ASSERT_TRUE(sc::WriteTextFile(kDir2 + "\\old.txt", "old"));
+         ASSERT_TRUE(wt::MakeDir(kDir2));
+         ASSERT_TRUE(wt::WriteTextFile(kDir2 + "\\old.txt", "old"));
      },
      kMoved, "dir{old.txt=file \"old\"}"},
     {"TargetIsAnEmptyDirectory",
      [] {
          Dir1WithFile();
-         ASSERT_TRUE(sc::MakeDir(kDir2));
+         ASSERT_TRUE(wt::MakeDir(kDir2));
      },
      kMoved, "dir{}"},
     {"TargetIsAFile",
      [] {
          Dir1WithFile();
-         ASSERT_TRUE(sc::WriteTextFile(kDir2, "old"));
+         ASSERT_TRUE(wt::WriteTextFile(kDir2, "old"));
      },
      kMoved, "file \"old\""},
 };
@@ -76,8 +76,8 @@ TEST_P(Dirmove, MovesWhenItCanAndShowsNothing)
     for (const char* round : {"first", "second"}) {
         SCOPED_TRACE(round);
         app.Command(IDM_TEST);
-        EXPECT_EQ(sc::Describe(kDir1), GetParam().dir1);
-        EXPECT_EQ(sc::Describe(kDir2), GetParam().dir2);
+        EXPECT_EQ(wt::Describe(kDir1), GetParam().dir1);
+        EXPECT_EQ(wt::Describe(kDir2), GetParam().dir2);
         EXPECT_TRUE(app.Running());
         EXPECT_EQ(app.Windows(), std::vector<HWND>{app.Wnd()}) << "nothing shown";
         EXPECT_TRUE(IsWindowEnabled(app.Wnd())) << "no modal box";

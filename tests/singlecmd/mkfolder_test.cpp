@@ -55,10 +55,10 @@ protected:
     void Prepare(Start start)
     {
         if (start != Start::Absent) {
-            ASSERT_TRUE(sc::MakeDir(kFolder));
+            ASSERT_TRUE(wt::MakeDir(kFolder));
         }
         if (start == Start::WithFile) {
-            ASSERT_TRUE(sc::WriteTextFile(kFolder + "\\note.txt", "kept"));
+            ASSERT_TRUE(wt::WriteTextFile(kFolder + "\\note.txt", "kept"));
         }
     }
 
@@ -73,7 +73,7 @@ protected:
             box = sc::NextBox(app, box);
             if (!box)
                 return seen + "no box\n";
-            seen += sc::DescribeBox(app, box) + "\n  folder: " + sc::Describe(kFolder) + "\n";
+            seen += sc::DescribeBox(app, box) + "\n  folder: " + wt::Describe(kFolder) + "\n";
             if (!sc::CloseBox(box, IDOK))
                 return seen + "the box does not close\n";
         }
@@ -92,7 +92,7 @@ TEST_P(Mkfolder, SaysWhatItDidAndLeavesTheFolderAsExpected)
     ASSERT_NO_FATAL_FAILURE(Prepare(GetParam().start));
     App app("mkfolder.exe");
     EXPECT_EQ(Run(app), Expected(GetParam().start));
-    EXPECT_EQ(sc::Describe(kFolder), GetParam().after);
+    EXPECT_EQ(wt::Describe(kFolder), GetParam().after);
 }
 
 TEST_P(Mkfolder, RunTwiceInARow)
@@ -103,7 +103,7 @@ TEST_P(Mkfolder, RunTwiceInARow)
     App app("mkfolder.exe");
     EXPECT_EQ(Run(app), Expected(GetParam().start));
     EXPECT_EQ(Run(app), Expected(GetParam().nextStart)) << "second run";
-    EXPECT_EQ(sc::Describe(kFolder), GetParam().after);
+    EXPECT_EQ(wt::Describe(kFolder), GetParam().after);
 }
 
 INSTANTIATE_TEST_SUITE_P(Folder, Mkfolder, testing::ValuesIn(kCases),

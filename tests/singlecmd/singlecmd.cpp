@@ -89,16 +89,16 @@ std::string DefaultCaption()
 void CDriveTest::SetUp()
 {
     for (const std::string& path : m_paths) {
-        RemoveTree(path);  // left by an earlier run that was killed
-        ASSERT_EQ(Describe(path), "absent") << path;
+        wt::RemoveTree(path);  // left by an earlier run that was killed
+        ASSERT_EQ(wt::Describe(path), "absent") << path;
     }
 }
 
 void CDriveTest::TearDown()
 {
     for (const std::string& path : m_paths) {
-        RemoveTree(path);
-        EXPECT_EQ(Describe(path), "absent") << path << " could not be removed";
+        wt::RemoveTree(path);
+        EXPECT_EQ(wt::Describe(path), "absent") << path << " could not be removed";
     }
 }
 

@@ -25,12 +25,6 @@ bool CloseBox(HWND box, int id);
 // a box of this process (same system, same user language).
 std::string DefaultCaption();
 
-// The entries on drive C: (wintest.h, files.cpp).
-using wt::Describe;
-using wt::MakeDir;
-using wt::RemoveTree;
-using wt::WriteTextFile;
-
 // Entries at the top of C: that a test makes or the program under test
 // touches: absent before each test and removed after it, pass or fail.
 class CDriveTest : public testing::Test {
