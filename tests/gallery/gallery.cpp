@@ -117,15 +117,9 @@ Image ConsoleImage(const std::vector<std::string>& lines)
     SetTextColor(hdc, RGB(204, 204, 204));
     for (size_t i = 0; i < lines.size(); i++)
         TextOutA(hdc, margin, margin + (int)i * cyLine, lines[i].c_str(), (int)lines[i].size());
-    GdiFlush();
-    Image img;
-    img.cx = cx;
-    img.cy = cy;
-    img.px.assign((const DWORD*)bits, (const DWORD*)bits + (size_t)cx * cy);
-    for (DWORD& p : img.px)
-        p &= 0xFFFFFF;
     SelectObject(hdc, oldBitmap);
     SelectObject(hdc, oldFont);
+    Image img = wt::BitmapImage(hdc, hbm, cx, cy);
     DeleteObject(hbm);
     DeleteObject(hFont);
     DeleteDC(hdc);
