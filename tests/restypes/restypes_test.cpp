@@ -448,9 +448,8 @@ TEST(VersionAboutDlgProc, KeysStandWhereEntriesAreEmptyElsewhereOrMissing)
     ASSERT_TRUE(hExe);
     for (auto& c : cases) {
         std::string path = wt::BinDir() + "\\" + c.module;
-        // The length VerQueryValueA gives, -1 where it finds nothing.
         wt::VersionInfo info(path);
-        for (auto& q : c.queries)
+        for (auto& q : c.queries)  // the length VerQueryValueA gives, -1 where it finds nothing
             ASSERT_EQ(info.Length(q.path), q.length) << c.module << " " << q.path;
         HMODULE hVersion = LoadLibraryA(path.c_str());
         ASSERT_TRUE(hVersion) << path << ": error " << GetLastError();
