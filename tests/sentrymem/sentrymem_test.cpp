@@ -15,94 +15,6 @@
 
 namespace {
 
-// A file that takes one standard stream of the program: inheritable, and
-// deleted when the test closes it.
-class Capture {
-public:
-    Capture()
-    {
-        char dir[MAX_PATH], path[MAX_PATH];
-        GetTempPathA(MAX_PATH, dir);
-        GetTempFileNameA(dir, "smt", 0, path);
-        SECURITY_ATTRIBUTES sa{sizeof sa, NULL, TRUE};
-        m_h = CreateFileA(path, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                          &sa, CREATE_ALWAYS, FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE,
-                          NULL);
-    }
-    ~Capture()
-    {
-        if (m_h != INVALID_HANDLE_VALUE)
-            CloseHandle(m_h);
-    }
-    Capture(const Capture&) = delete;
-    Capture& operator=(const Capture&) = delete;
-
-    HANDLE Handle() const { return m_h; }
-
-    // Everything written to it, byte for byte.
-    std::string Bytes() const
-    {
-        std::string s;
-        SetFilePointer(m_h, 0, NULL, FILE_BEGIN);
-        char buf[4096];
-        DWORD n;
-        while (ReadFile(m_h, buf, sizeof buf, &n, NULL) && n > 0)
-            s.append(buf, n);
-        return s;
-    }
-
-private:
-    HANDLE m_h = INVALID_HANDLE_VALUE;
-};
-
-struct Output {
-    bool exited = false;
-    std::string out, err;
-};
-
-// Runs sentrymem.exe to its end with standard output and standard error
-// each in a file of its own.
-Output RunSentrymem()
-{
-    Output run;
-    Capture out, err;
-    if (out.Handle() == INVALID_HANDLE_VALUE || err.Handle() == INVALID_HANDLE_VALUE) {
-        ADD_FAILURE() << "cannot make the capture files";
-        return run;
-    }
-    SECURITY_ATTRIBUTES sa{sizeof sa, NULL, TRUE};
-    HANDLE hIn = CreateFileA("NUL", GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, &sa,
-                             OPEN_EXISTING, 0, NULL);
-
-    std::string path = wt::BinDir() + "\\sentrymem.exe";
-    std::string cmd = "\"" + path + "\"";
-    STARTUPINFOA si{};
-    si.cb = sizeof si;
-    si.dwFlags = STARTF_USESTDHANDLES;
-    si.hStdInput = hIn;
-    si.hStdOutput = out.Handle();
-    si.hStdError = err.Handle();
-    PROCESS_INFORMATION pi{};
-    BOOL started = CreateProcessA(path.c_str(), cmd.data(), NULL, NULL, TRUE, 0, NULL, "C:\\",
-                                  &si, &pi);
-    if (hIn != INVALID_HANDLE_VALUE)
-        CloseHandle(hIn);
-    if (!started) {
-        ADD_FAILURE() << "cannot start " << path << ", error " << GetLastError();
-        return run;
-    }
-    run.exited = WaitForSingleObject(pi.hProcess, wt::kTimeout) == WAIT_OBJECT_0;
-    if (!run.exited) {
-        TerminateProcess(pi.hProcess, 1);
-        WaitForSingleObject(pi.hProcess, wt::kTimeout);
-    }
-    CloseHandle(pi.hThread);
-    CloseHandle(pi.hProcess);
-    run.out = out.Bytes();
-    run.err = err.Bytes();
-    return run;
-}
-
 // Splits text into lines that each end in CR LF; false if any line does
 // not (a bare LF, a bare CR, or text after the last CR LF).
 bool CrLfLines(const std::string& text, std::vector<std::string>& lines)
@@ -136,14 +48,17 @@ std::string Address(const std::string& line, const std::regex& pattern)
 
 TEST(Sentrymem, ReportsCommitAndBothLocksOnStandardError)
 {
-    Output run = RunSentrymem();
-    ASSERT_TRUE(run.exited) << "sentrymem did not end";
+    wt::ConsoleProcess run("sentrymem.exe", "", true);  // standard error apart
+    DWORD code = run.Exit();
+    ASSERT_NE(code, (DWORD)STILL_ACTIVE) << "sentrymem did not end";
+    EXPECT_EQ(code, 0u);
 
-    EXPECT_EQ(run.out, "") << "standard output stays empty when the reservation succeeds";
+    EXPECT_EQ(run.Output(), "") << "standard output stays empty when the reservation succeeds";
 
     std::vector<std::string> lines;
-    ASSERT_TRUE(CrLfLines(run.err, lines)) << "every line ends in CR LF, no bare LF:\n" << run.err;
-    ASSERT_EQ(lines.size(), 3u) << run.err;
+    const std::string& err = run.Errors();
+    ASSERT_TRUE(CrLfLines(err, lines)) << "every line ends in CR LF, no bare LF:\n" << err;
+    ASSERT_EQ(lines.size(), 3u) << err;
 
     // The commit succeeds, here as on Windows. Its address is 8 upper-case
     // hexadecimal digits when it fits in 32 bits, as it always does for the

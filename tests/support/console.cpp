@@ -6,14 +6,19 @@
 
 namespace wt {
 
-ConsoleProcess::ConsoleProcess(const std::string& exeName, const std::string& args)
+ConsoleProcess::ConsoleProcess(const std::string& exeName, const std::string& args,
+                               bool separateErrors)
 {
     SECURITY_ATTRIBUTES sa{sizeof sa, NULL, TRUE};
-    HANDLE inRead, outWrite;
+    HANDLE inRead, outWrite, errWrite = NULL;
     CreatePipe(&inRead, &m_in, &sa, 0);
     CreatePipe(&m_out, &outWrite, &sa, 0);
     SetHandleInformation(m_in, HANDLE_FLAG_INHERIT, 0);
     SetHandleInformation(m_out, HANDLE_FLAG_INHERIT, 0);
+    if (separateErrors) {
+        CreatePipe(&m_err, &errWrite, &sa, 0);
+        SetHandleInformation(m_err, HANDLE_FLAG_INHERIT, 0);
+    }
     // Built up by appending: gcc 12 warns (wrongly) on "\"" + std::string.
     std::string cmd = BinDir();
     cmd.insert(0, 1, '"');
@@ -22,10 +27,13 @@ ConsoleProcess::ConsoleProcess(const std::string& exeName, const std::string& ar
     si.cb = sizeof si;
     si.dwFlags = STARTF_USESTDHANDLES;
     si.hStdInput = inRead;
-    si.hStdOutput = si.hStdError = outWrite;  // one stream, in order, as a console shows them
+    si.hStdOutput = outWrite;
+    // Else one stream, in order, as a console shows them.
+    si.hStdError = separateErrors ? errWrite : outWrite;
     CreateProcessA(NULL, cmd.data(), NULL, NULL, TRUE, 0, NULL, NULL, &si, &m_pi);
-    CloseHandle(inRead);
-    CloseHandle(outWrite);
+    for (HANDLE h : {inRead, outWrite, errWrite})
+        if (h)
+            CloseHandle(h);
 }
 
 ConsoleProcess::~ConsoleProcess()
@@ -33,7 +41,7 @@ ConsoleProcess::~ConsoleProcess()
     if (m_pi.hProcess && WaitForSingleObject(m_pi.hProcess, 0) == WAIT_TIMEOUT)
         TerminateProcess(m_pi.hProcess, 1);
     CloseInput();
-    for (HANDLE h : {m_out, m_pi.hProcess, m_pi.hThread})
+    for (HANDLE h : {m_out, m_err, m_pi.hProcess, m_pi.hThread})
         if (h)
             CloseHandle(h);
 }
@@ -77,15 +85,22 @@ DWORD ConsoleProcess::Exit()
     return code;
 }
 
-void ConsoleProcess::Drain()
+// What the pipe holds now, appended to text; it never waits.
+static void ReadWaiting(HANDLE hPipe, std::string& text)
 {
     DWORD avail = 0;
-    while (PeekNamedPipe(m_out, NULL, 0, NULL, &avail, NULL) && avail > 0) {
+    while (hPipe && PeekNamedPipe(hPipe, NULL, 0, NULL, &avail, NULL) && avail > 0) {
         char buf[4096];
         DWORD n = 0;
-        ReadFile(m_out, buf, std::min<DWORD>(avail, sizeof buf), &n, NULL);
-        m_text.append(buf, n);
+        ReadFile(hPipe, buf, std::min<DWORD>(avail, sizeof buf), &n, NULL);
+        text.append(buf, n);
     }
+}
+
+void ConsoleProcess::Drain()
+{
+    ReadWaiting(m_out, m_text);
+    ReadWaiting(m_err, m_errors);
 }
 
 }  // namespace wt

@@ -206,10 +206,12 @@ void RemoveTree(const std::string& path);
 // --- a console program (console.cpp) -------------------------------------------
 // A console program of the build (e.g. "pipeclient.exe") started with args,
 // its standard input a pipe of this process and its standard output and
-// error one pipe that this process reads; ended when the object goes.
+// error one pipe that this process reads (two with separateErrors, standard
+// error then in Errors()); ended when the object goes.
 class ConsoleProcess {
 public:
-    ConsoleProcess(const std::string& exeName, const std::string& args);
+    ConsoleProcess(const std::string& exeName, const std::string& args,
+                   bool separateErrors = false);
     ~ConsoleProcess();
     ConsoleProcess(const ConsoleProcess&) = delete;
     ConsoleProcess& operator=(const ConsoleProcess&) = delete;
@@ -223,12 +225,13 @@ public:
     DWORD Exit();
     // Everything read so far, CR LF as written.
     const std::string& Output() const { return m_text; }
+    const std::string& Errors() const { return m_errors; }
 
 private:
     void Drain();
-    HANDLE m_in = NULL, m_out = NULL;
+    HANDLE m_in = NULL, m_out = NULL, m_err = NULL;
     PROCESS_INFORMATION m_pi{};
-    std::string m_text;
+    std::string m_text, m_errors;
 };
 
 // --- pictures of a program (shot.cpp) -------------------------------------------
