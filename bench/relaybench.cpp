@@ -362,7 +362,7 @@ static void Row(int n, const Variant& v, const char* figure, const char* unit,
     snprintf(szFigure, sizeof szFigure, "relay, %d %s: %s%s%s", n, n == 1 ? "client" : "clients",
              v.label.c_str(), v.label.empty() ? "" : ": ", figure);
     if (ratios.empty()) {
-        printf(g_rows ? "%s\t-\t-\t-\t-\tevery run lost\n" : "%-54s every run lost\n", szFigure);
+        printf(g_rows ? "%s\t-\t-\t-\t-\tevery run lost\n" : "%-60s every run lost\n", szFigure);
         return;
     }
     Spread r = Summary(ratios);
@@ -384,7 +384,7 @@ static void Row(int n, const Variant& v, const char* figure, const char* unit,
     if (v.floored && (higherIsBetter ? r.median > 1 : r.median < 1))
         note += "; better than its floor: noise";
     snprintf(szAim, sizeof szAim, "%s", note.c_str());
-    printf(g_rows ? "%s\t%s\t%s\t%.2f\t%s\t%s\n" : "%-54s %13s %13s %6.2f  %-22s %s\n", szFigure,
+    printf(g_rows ? "%s\t%s\t%s\t%.2f\t%s\t%s\n" : "%-60s %13s %13s %6.2f  %-22s %s\n", szFigure,
            szMeasured, szBaseline, r.median, szSpread, szAim);
 }
 
@@ -443,7 +443,7 @@ int main(int argc, char** argv)
     if (!g_rows) {
         printf("relay of %lu-byte messages, every client sending, every client receiving all;"
                " %d rounds (%zu orders)\n", kSize, nRounds, orders.size());
-        printf("%-54s %13s %13s %6s  %-22s %s\n", "figure", "measured", "baseline", "ratio",
+        printf("%-60s %13s %13s %6s  %-22s %s\n", "figure", "measured", "baseline", "ratio",
                "spread (rounds)", "aim");
     }
     for (int n : counts) {
