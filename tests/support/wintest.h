@@ -70,6 +70,9 @@ public:
     // Started with the probe in place before the program's first
     // instruction, tracing every message of its main thread from the first.
     App(const std::string& exeName, Tracer& tracer);
+    // Started with a show command (SW_SHOWMAXIMIZED, ...) in its start-up
+    // information: the nCmdShow that its WinMain is given.
+    App(const std::string& exeName, WORD showCommand);
     ~App();
     App(const App&) = delete;
     App& operator=(const App&) = delete;
@@ -101,8 +104,15 @@ public:
     // "depth id text" per item, "depth - text" per popup, one a line.
     std::string Menu();
 
+    // The program's own MessageBeep calls, watched from WatchBeeps on
+    // (false when it does not import MessageBeep): the type of each, in
+    // order. Wine sounds every type alike or not at all, so the call is
+    // what a test can see of a beep.
+    bool WatchBeeps();
+    std::vector<UINT> Beeps() const;
+
 private:
-    void Start(const std::string& exeName, Tracer* tracer);
+    void Start(const std::string& exeName, Tracer* tracer, const WORD* showCommand = nullptr);
     void LoadProbe(const std::string& exeName);
     void Probe(ProbeCommand cmd);
     PROCESS_INFORMATION m_pi{};
