@@ -150,11 +150,15 @@ TEST_P(FrameProgram, ExitAndCloseEndWithCodeZero)
     }
 }
 
-TEST_P(FrameProgram, SecondInstanceStarts)
+TEST_P(FrameProgram, SecondInstanceStartsWithItsShowCommand)
 {
+    // The second started as a shortcut set to "Maximized" starts it: the
+    // window is shown with the show command given to WinMain.
     App first(GetParam().exe);
-    App second(GetParam().exe);
+    App second(GetParam().exe, SW_SHOWMAXIMIZED);
     EXPECT_NE(first.Wnd(), second.Wnd());
+    EXPECT_FALSE(IsZoomed(first.Wnd()));
+    EXPECT_TRUE(IsZoomed(second.Wnd()));
     second.Command(IDM_EXIT);
     EXPECT_EQ(second.WaitExit(), 0u);
     EXPECT_TRUE(first.Running());

@@ -70,6 +70,9 @@ public:
     // Started with the probe in place before the program's first
     // instruction, tracing every message of its main thread from the first.
     App(const std::string& exeName, Tracer& tracer);
+    // Started with a show command (SW_SHOWMAXIMIZED, ...) in its start-up
+    // information: the nCmdShow that its WinMain is given.
+    App(const std::string& exeName, WORD showCommand);
     ~App();
     App(const App&) = delete;
     App& operator=(const App&) = delete;
@@ -101,8 +104,15 @@ public:
     // "depth id text" per item, "depth - text" per popup, one a line.
     std::string Menu();
 
+    // The program's own MessageBeep calls, watched from WatchBeeps on
+    // (false when it does not import MessageBeep): the type of each, in
+    // order. Wine sounds every type alike or not at all, so the call is
+    // what a test can see of a beep.
+    bool WatchBeeps();
+    std::vector<UINT> Beeps() const;
+
 private:
-    void Start(const std::string& exeName, Tracer* tracer);
+    void Start(const std::string& exeName, Tracer* tracer, const WORD* showCommand = nullptr);
     void LoadProbe(const std::string& exeName);
     void Probe(ProbeCommand cmd);
     PROCESS_INFORMATION m_pi{};
@@ -151,11 +161,36 @@ void PrintTo(const AppCloser& c, std::ostream* os);
 // compiler numbers) as "3 * language". E.g. "4 MYAPP 1033\n".
 std::string Resources(const std::string& exeName);
 
-// A dialog template of a built program (by its resource name), as text: a
-// line "DIALOG x,y cxxcy style 0x... exstyle 0x... menu "" class "" caption
-// "..." font none|points "face"", then one line per control in order:
-// "CLASS id "text" x,y cxxcy 0x<style> ex 0x<exstyle>" (ids signed, class
-// names in capitals, the predefined ones by name).
+// --- dialog templates (dlgtemplate.cpp) ----------------------------------------
+// A plain (not extended) dialog template and its controls as the resource
+// holds them: texts in code page 1255 (the programs' scripts'), names and
+// ordinals as "name" or "#n", "" for none.
+struct DlgItem {
+    std::string cls;   // a class name, or "#n" for a predefined class's ordinal
+    int id = 0;        // signed: 0xFFFF is -1
+    std::string text;  // or "#n" (an icon's resource id)
+    short x = 0, y = 0, cx = 0, cy = 0;
+    DWORD style = 0, exStyle = 0;
+};
+struct DlgTemplate {
+    short x = 0, y = 0, cx = 0, cy = 0;
+    DWORD style = 0, exStyle = 0;
+    std::string menu, cls, caption;
+    WORD pointSize = 0;  // pointSize and face only with DS_SETFONT
+    std::string face;
+    std::vector<DlgItem> items;
+};
+// Reads a template from a resource's bytes; false, with why in *error, for
+// an extended template or one that ends early.
+bool ReadDlgTemplate(const void* bytes, size_t size, DlgTemplate* out, std::string* error);
+// The template as lines: "DIALOG x,y cxxcy style 0x... exstyle 0x... menu ""
+// class "" caption "..." font none|points "face"" (the font only with
+// DS_SETFONT), then one per control in order: "CLASS id "text" x,y cxxcy
+// 0x<style> ex 0x<exstyle>" (class names in capitals, the predefined ones by
+// name whether held by name or by ordinal).
+std::vector<std::string> DescribeDlgTemplate(const DlgTemplate& t);
+// A built program's template (by its resource name) as those lines, each
+// ending in "\n"; or what keeps it from being read.
 std::string DialogTemplate(const std::string& exeName, const char* name);
 
 // Pixels as the screen shows them.
