@@ -31,12 +31,6 @@ struct Deck {
                box(IDC_OPTION2) + " | " + wt::StatusText(Status(), 0) + " | " +
                wt::StatusText(Status(), 1) + " | " + wt::StatusText(Status(), 2);
     }
-    // Waits until the page shows `expected`; the state it shows at the end.
-    std::string WaitState(const std::string& expected) const
-    {
-        wt::WaitFor([&] { return State() == expected; });
-        return State();
-    }
     void ClickItem(int id) const { wt::ClickAt(ct::Middle(Item(id))); }
     // Clicks a tab and waits for its page.
     bool ChooseTab(int index) const
@@ -124,13 +118,13 @@ TEST(Pagedeck, UpDownStepsAndReports)
 {
     Deck deck;
     ct::ClickArrow(deck.UpDown(), true);
-    EXPECT_EQ(deck.WaitState("11 | clear clear | Up-down: 11 | Option 1: OFF | Option 2: OFF"),
+    EXPECT_EQ(ct::WaitState(deck, "11 | clear clear | Up-down: 11 | Option 1: OFF | Option 2: OFF"),
               "11 | clear clear | Up-down: 11 | Option 1: OFF | Option 2: OFF");
     for (int expected : {10, 9}) {
         ct::ClickArrow(deck.UpDown(), false);
         std::string s = std::to_string(expected);
         std::string state = s + " | clear clear | Up-down: " + s + " | Option 1: OFF | Option 2: OFF";
-        EXPECT_EQ(deck.WaitState(state), state);
+        EXPECT_EQ(ct::WaitState(deck, state), state);
     }
 }
 
@@ -147,7 +141,7 @@ TEST(Pagedeck, BoundsHoldWithoutWrap)
     ct::ClickArrow(deck.UpDown(), true);
     ct::ClickArrow(deck.UpDown(), false);
     EXPECT_TRUE(ct::WaitText(edit, "19")) << wt::Text(edit);
-    EXPECT_EQ(deck.WaitState("19 | clear clear | Up-down: 19 | Option 1: OFF | Option 2: OFF"),
+    EXPECT_EQ(ct::WaitState(deck, "19 | clear clear | Up-down: 19 | Option 1: OFF | Option 2: OFF"),
               "19 | clear clear | Up-down: 19 | Option 1: OFF | Option 2: OFF");
 
     for (int v = 18; v >= 0; v--) {
@@ -157,7 +151,7 @@ TEST(Pagedeck, BoundsHoldWithoutWrap)
     ct::ClickArrow(deck.UpDown(), false);
     ct::ClickArrow(deck.UpDown(), true);
     EXPECT_TRUE(ct::WaitText(edit, "1")) << wt::Text(edit);
-    EXPECT_EQ(deck.WaitState("1 | clear clear | Up-down: 1 | Option 1: OFF | Option 2: OFF"),
+    EXPECT_EQ(ct::WaitState(deck, "1 | clear clear | Up-down: 1 | Option 1: OFF | Option 2: OFF"),
               "1 | clear clear | Up-down: 1 | Option 1: OFF | Option 2: OFF");
 }
 
@@ -176,7 +170,7 @@ TEST(Pagedeck, EachCheckBoxDrivesItsOwnPart)
     };
     for (const Step& step : steps) {
         deck.ClickItem(step.id);
-        EXPECT_EQ(deck.WaitState(step.state), step.state);
+        EXPECT_EQ(ct::WaitState(deck, step.state), step.state);
     }
 }
 
@@ -188,14 +182,14 @@ TEST(Pagedeck, ResetRestoresTheStartState)
     deck.ClickItem(IDC_OPTION1);
     deck.ClickItem(IDC_OPTION2);
     const char changed[] = "12 | checked checked | Up-down: 12 | Option 1: ON | Option 2: ON";
-    ASSERT_EQ(deck.WaitState(changed), changed);
+    ASSERT_EQ(ct::WaitState(deck, changed), changed);
 
     deck.ClickItem(IDC_RESET);
-    EXPECT_EQ(deck.WaitState(kStartState), kStartState);
+    EXPECT_EQ(ct::WaitState(deck, kStartState), kStartState);
     EXPECT_EQ(LOWORD(SendMessageA(deck.UpDown(), UDM_GETPOS, 0, 0)), 10);
     // The up-down goes on from 10, not from 12.
     ct::ClickArrow(deck.UpDown(), true);
-    EXPECT_EQ(deck.WaitState("11 | clear clear | Up-down: 11 | Option 1: OFF | Option 2: OFF"),
+    EXPECT_EQ(ct::WaitState(deck, "11 | clear clear | Up-down: 11 | Option 1: OFF | Option 2: OFF"),
               "11 | clear clear | Up-down: 11 | Option 1: OFF | Option 2: OFF");
 }
 
@@ -214,7 +208,7 @@ TEST(Pagedeck, TypingChangesNothingUntilTheNextStep)
     EXPECT_EQ(deck.State(), "5 | clear clear | Up-down: 10 | Option 1: OFF | Option 2: OFF");
 
     ct::ClickArrow(deck.UpDown(), true);  // the step starts from what the box holds
-    EXPECT_EQ(deck.WaitState("6 | clear clear | Up-down: 6 | Option 1: OFF | Option 2: OFF"),
+    EXPECT_EQ(ct::WaitState(deck, "6 | clear clear | Up-down: 6 | Option 1: OFF | Option 2: OFF"),
               "6 | clear clear | Up-down: 6 | Option 1: OFF | Option 2: OFF");
 }
 
@@ -223,7 +217,7 @@ TEST(Pagedeck, PagesComeBackInTheirStartState)
     Deck deck;
     ct::ClickArrow(deck.UpDown(), true);
     deck.ClickItem(IDC_OPTION2);
-    ASSERT_EQ(deck.WaitState("11 | clear checked | Up-down: 11 | Option 1: OFF | Option 2: ON"),
+    ASSERT_EQ(ct::WaitState(deck, "11 | clear checked | Up-down: 11 | Option 1: OFF | Option 2: ON"),
               "11 | clear checked | Up-down: 11 | Option 1: OFF | Option 2: ON");
 
     ASSERT_TRUE(deck.ChooseTab(1));
@@ -259,7 +253,7 @@ TEST(Pagedeck, TestAndAboutDoNothing)
     Deck deck;
     ct::ClickArrow(deck.UpDown(), true);
     const char changed[] = "11 | clear clear | Up-down: 11 | Option 1: OFF | Option 2: OFF";
-    ASSERT_EQ(deck.WaitState(changed), changed);
+    ASSERT_EQ(ct::WaitState(deck, changed), changed);
     HWND page = deck.Page();
     deck.app.Command(IDM_TEST);
     deck.app.Command(IDM_ABOUT_GENERIC);

@@ -68,11 +68,6 @@ struct Slider {
         return wt::ItemText(dlg, IDC_TRACK_EDIT) + " " +
                std::to_string(SendMessageA(Track(dlg), TBM_GETPOS, 0, 0));
     }
-    std::string WaitState(const std::string& expected) const
-    {
-        wt::WaitFor([&] { return State() == expected; });
-        return State();
-    }
     RECT Thumb() const
     {
         RECT rc{};
@@ -145,10 +140,10 @@ TEST(Sliderbox, DraggingTheThumbUpdatesTheEditBoxWhileDragging)
     wt::MouseDown(at);
     for (int v : {6, 7, 8, 9, 3}) {
         wt::MouseMove(POINT{at.x + (LONG)((v - 5) * unit + (v > 5 ? 0.5 : -0.5)), at.y});
-        EXPECT_EQ(s.WaitState(Values(v, v)), Values(v, v)) << "button still down";
+        EXPECT_EQ(ct::WaitState(s, Values(v, v)), Values(v, v)) << "button still down";
     }
     wt::MouseUp(POINT{at.x + (LONG)(-2 * unit - 0.5), at.y});
-    EXPECT_EQ(s.WaitState("3 3"), "3 3");
+    EXPECT_EQ(ct::WaitState(s, "3 3"), "3 3");
     EXPECT_TRUE(GetKeyState(VK_LBUTTON) >= 0);
 }
 
@@ -157,7 +152,7 @@ TEST(Sliderbox, KeysOnTheTrackbarUpdateTheEditBox)
     Slider s;
     ASSERT_TRUE(s.Open());
     ASSERT_TRUE(s.FocusTrack());
-    ASSERT_EQ(s.WaitState("5 5"), "5 5");
+    ASSERT_EQ(ct::WaitState(s, "5 5"), "5 5");
     int page = (int)SendMessageA(Track(s.dlg), TBM_GETPAGESIZE, 0, 0);
     ASSERT_GT(page, 1);
     struct Step {
@@ -170,7 +165,7 @@ TEST(Sliderbox, KeysOnTheTrackbarUpdateTheEditBox)
     };
     for (const Step& step : steps) {
         wt::KeyPress(step.vk);
-        EXPECT_EQ(s.WaitState(Values(step.value, step.value)), Values(step.value, step.value))
+        EXPECT_EQ(ct::WaitState(s, Values(step.value, step.value)), Values(step.value, step.value))
             << "key " << step.vk;
     }
 }
@@ -180,10 +175,10 @@ TEST(Sliderbox, UpDownStepsMoveTheThumb)
     Slider s;
     ASSERT_TRUE(s.Open());
     s.Arrow(true);
-    EXPECT_EQ(s.WaitState("6 6"), "6 6");
+    EXPECT_EQ(ct::WaitState(s, "6 6"), "6 6");
     s.Arrow(false);
     s.Arrow(false);
-    EXPECT_EQ(s.WaitState("4 4"), "4 4");
+    EXPECT_EQ(ct::WaitState(s, "4 4"), "4 4");
 }
 
 TEST(Sliderbox, UpDownGoesOnFromTheTrackbarAndStopsAtTen)
@@ -193,14 +188,14 @@ TEST(Sliderbox, UpDownGoesOnFromTheTrackbarAndStopsAtTen)
     ASSERT_TRUE(s.FocusTrack());
     wt::KeyPress(VK_END);
     wt::KeyPress(VK_LEFT);
-    ASSERT_EQ(s.WaitState("9 9"), "9 9");
+    ASSERT_EQ(ct::WaitState(s, "9 9"), "9 9");
     s.Arrow(true);  // from 9, what the edit box holds, not from 5
-    EXPECT_EQ(s.WaitState("10 10"), "10 10");
+    EXPECT_EQ(ct::WaitState(s, "10 10"), "10 10");
     // A further press leaves 10: the down that follows gives 9 (a wrap
     // would have gone to 0 and back to 10).
     s.Arrow(true);
     s.Arrow(false);
-    EXPECT_EQ(s.WaitState("9 9"), "9 9");
+    EXPECT_EQ(ct::WaitState(s, "9 9"), "9 9");
 }
 
 TEST(Sliderbox, TypingMovesNothing)
@@ -217,7 +212,7 @@ TEST(Sliderbox, TypingMovesNothing)
     EXPECT_EQ(LOWORD(SendMessageA(GetDlgItem(s.dlg, IDC_TRACK_SPIN), UDM_GETPOS, 0, 0)), 8)
         << "the up-down reads its buddy when asked";
     s.Arrow(true);
-    EXPECT_EQ(s.WaitState("9 9"), "9 9");
+    EXPECT_EQ(ct::WaitState(s, "9 9"), "9 9");
 }
 
 TEST(Sliderbox, ReopensAtFive)
@@ -226,7 +221,7 @@ TEST(Sliderbox, ReopensAtFive)
     ASSERT_TRUE(s.Open());
     s.Arrow(true);
     s.Arrow(true);
-    ASSERT_EQ(s.WaitState("7 7"), "7 7");
+    ASSERT_EQ(ct::WaitState(s, "7 7"), "7 7");
     HWND first = s.dlg;
     ClickIn(GetDlgItem(first, IDCANCEL));
     ASSERT_TRUE(wt::WaitFor([&] { return !IsWindow(first); }));
@@ -235,7 +230,7 @@ TEST(Sliderbox, ReopensAtFive)
     EXPECT_EQ(s.State(), "5 5");
     EXPECT_EQ(LOWORD(SendMessageA(GetDlgItem(s.dlg, IDC_TRACK_SPIN), UDM_GETPOS, 0, 0)), 5);
     s.Arrow(true);
-    EXPECT_EQ(s.WaitState("6 6"), "6 6");
+    EXPECT_EQ(ct::WaitState(s, "6 6"), "6 6");
 }
 
 TEST(Sliderbox, AboutDoesNothing)
