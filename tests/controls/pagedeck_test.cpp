@@ -13,7 +13,10 @@ const char kStartState[] = "10 | clear clear | Up-down: 10 | Option 1: OFF | Opt
 
 // The running program and the controls of the page it shows.
 struct Deck {
-    App app{"pagedeck.exe"};
+    App app;
+
+    Deck() : app("pagedeck.exe") {}
+    explicit Deck(wt::Tracer& tracer) : app("pagedeck.exe", tracer) {}
 
     HWND Tab() const { return ct::Child(app.Wnd(), WC_TABCONTROLA); }
     HWND Page() const { return ct::Child(Tab(), "#32770"); }
@@ -86,6 +89,11 @@ TEST(Pagedeck, StartsOnTheOptionsPage)
     Deck deck;
     HWND tab = deck.Tab();
     ASSERT_TRUE(tab);
+    EXPECT_EQ(GetDlgCtrlID(tab), 0);
+    // The tab control gives itself WS_CLIPSIBLINGS, on Windows as here.
+    EXPECT_EQ((DWORD)GetWindowLongA(tab, GWL_STYLE),
+              (DWORD)(WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_CLIPSIBLINGS))
+        << "tabs in one row, no TCS_ style";
     RECT place = ct::PlaceInParent(tab);
     EXPECT_EQ(place.left, 20);
     EXPECT_EQ(place.top, 20);
@@ -106,6 +114,8 @@ TEST(Pagedeck, StartsOnTheOptionsPage)
     RECT rc;
     GetClientRect(deck.Page(), &rc);
     int w = rc.right;
+    ASSERT_NE(w % 3, 0) << "with a page width that is a multiple of 3, (W/3)*i is W*i/3 and "
+                           "the last edge W: the edges below could not tell the formulas apart";
     int edges[4] = {};
     ASSERT_EQ(wt::SendWithRecord(deck.Status(), SB_GETPARTS, 4, &edges), 3);
     EXPECT_EQ(edges[0], w / 3);
@@ -265,14 +275,28 @@ TEST(Pagedeck, TestAndAboutDoNothing)
 
 class PagedeckOk : public testing::TestWithParam<int> {};
 
-TEST_P(PagedeckOk, EndsTheProgramWithZero)
+// OK posts WM_QUIT at once: the loop ends with every window still there, so
+// no WM_DESTROY comes between the click and the WM_QUIT that ends the loop.
+TEST_P(PagedeckOk, EndsTheProgramWithZeroAndNoWindowDestroyed)
 {
-    Deck deck;
+    wt::Tracer tracer;
+    Deck deck(tracer);
     if (GetParam() != 0) {
         ASSERT_TRUE(deck.ChooseTab(GetParam()));
     }
+    tracer.Flush();
+    size_t from = tracer.Entries().size();
     deck.ClickItem(IDOK);
     EXPECT_EQ(deck.app.WaitExit(), 0u);
+    tracer.Flush();
+    const std::vector<wt::TraceEntry>& es = tracer.Entries();
+    std::string before;
+    size_t i = from;
+    for (; i < es.size() && es[i].message != "WM_QUIT"; i++)
+        if (es[i].message == "WM_DESTROY")
+            before += wt::FormatEntry(es[i]) + "\n";
+    EXPECT_LT(i, es.size()) << "the loop took no WM_QUIT";
+    EXPECT_EQ(before, "") << "destroyed before the exit";
 }
 
 INSTANTIATE_TEST_SUITE_P(Pages, PagedeckOk, testing::Values(0, 1, 2), [](const auto& info) {
