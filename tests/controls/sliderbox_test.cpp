@@ -144,7 +144,48 @@ TEST(Sliderbox, DraggingTheThumbUpdatesTheEditBoxWhileDragging)
     }
     wt::MouseUp(POINT{at.x + (LONG)(-2 * unit - 0.5), at.y});
     EXPECT_EQ(ct::WaitState(s, "3 3"), "3 3");
-    EXPECT_TRUE(GetKeyState(VK_LBUTTON) >= 0);
+    // Released, the thumb no longer follows the pointer: over the place of 8
+    // it stays, and the key that follows the move in the input queue steps
+    // on from 3.
+    wt::MouseMove(POINT{at.x + (LONG)(3 * unit + 0.5), at.y});
+    wt::KeyPress(VK_RIGHT);
+    EXPECT_EQ(ct::WaitState(s, "4 4"), "4 4") << "the drag goes on after the release";
+}
+
+// Each code of WM_HSCROLL, sent as the trackbar sends it, with a text of the
+// test's own in the edit box: the codes of a move write the position there,
+// TB_ENDTRACK (after every move, with the position already shown) and a
+// sender other than the trackbar leave the text.
+TEST(Sliderbox, OnlyTheTrackbarsMovesWriteTheEditBox)
+{
+    Slider s;
+    ASSERT_TRUE(s.Open());
+    HWND edit = Edit(s.dlg), track = Track(s.dlg);
+    struct Case {
+        const char* what;
+        WORD code;
+        HWND from;
+        const char* text;
+    } cases[] = {
+        {"TB_LINEUP", TB_LINEUP, track, "5"},
+        {"TB_LINEDOWN", TB_LINEDOWN, track, "5"},
+        {"TB_PAGEUP", TB_PAGEUP, track, "5"},
+        {"TB_PAGEDOWN", TB_PAGEDOWN, track, "5"},
+        {"TB_THUMBPOSITION", TB_THUMBPOSITION, track, "5"},
+        {"TB_THUMBTRACK", TB_THUMBTRACK, track, "5"},
+        {"TB_TOP", TB_TOP, track, "5"},
+        {"TB_BOTTOM", TB_BOTTOM, track, "5"},
+        {"TB_ENDTRACK", TB_ENDTRACK, track, "8"},
+        {"TB_LINEDOWN from no control", TB_LINEDOWN, NULL, "8"},
+    };
+    for (const Case& c : cases) {
+        SetWindowTextA(edit, "8");
+        ASSERT_EQ(ct::Contents(edit), "8");
+        WORD pos = c.code == TB_THUMBPOSITION || c.code == TB_THUMBTRACK ? 5 : 0;
+        SendMessageA(s.dlg, WM_HSCROLL, MAKEWPARAM(c.code, pos), (LPARAM)c.from);
+        EXPECT_EQ(ct::Contents(edit), c.text) << c.what;
+    }
+    EXPECT_EQ(SendMessageA(track, TBM_GETPOS, 0, 0), 5) << "the codes sent moved nothing";
 }
 
 TEST(Sliderbox, KeysOnTheTrackbarUpdateTheEditBox)
@@ -267,27 +308,31 @@ TEST_P(SliderboxClose, EndsWithItsResult)
     g_hInst = GetModuleHandleA(NULL);
     InitCommonControls();
     std::atomic<INT_PTR> result{-100};
-    std::thread dialog([&] { result = DialogBoxParamA(g_hInst, "TestDialog", NULL, TrackDlgProc, 0); });
+    std::atomic<DWORD> threadId{0};
+    std::thread dialog([&] {
+        threadId = GetCurrentThreadId();
+        result = DialogBoxParamA(g_hInst, "TestDialog", NULL, TrackDlgProc, 0);
+    });
     HWND dlg = NULL;
-    wt::WaitFor([&] {
+    bool shown = wt::WaitFor([&] {
         dlg = FindWindowA("#32770", kCaption);
         DWORD pid = 0;
         GetWindowThreadProcessId(dlg, &pid);
         return dlg && pid == GetCurrentProcessId() && IsWindowVisible(dlg);
     });
-    EXPECT_TRUE(dlg);
-    if (dlg) {
+    if (shown) {
         EXPECT_EQ(wt::ItemText(dlg, IDC_TRACK_EDIT), "5");
         GetParam().close(dlg);
     }
-    bool ended = wt::WaitFor([&] { return result != -100; });
-    EXPECT_TRUE(ended) << "the dialog stays open";
+    bool ended = wt::WaitFor([&] { return result != -100; }, shown ? wt::kTimeout : 0);
+    // A dialog not found or still open: WM_QUIT ends its modal loop, whatever
+    // the dialog procedure does, so that the thread ends.
     if (!ended)
-        PostMessageA(dlg, WM_COMMAND, IDCANCEL, 0);  // lets the thread end
+        PostThreadMessageA(threadId, WM_QUIT, 0, 0);
     dialog.join();
-    if (ended) {
-        EXPECT_EQ(result, GetParam().result);
-    }
+    ASSERT_TRUE(shown) << "no dialog \"" << kCaption << "\" (DialogBoxParamA gave " << result << ")";
+    ASSERT_TRUE(ended) << "the dialog stays open";
+    EXPECT_EQ(result, GetParam().result);
 }
 
 INSTANTIATE_TEST_SUITE_P(Ways, SliderboxClose, testing::ValuesIn(kClosers),
