@@ -325,12 +325,14 @@ TEST_P(SliderboxClose, EndsWithItsResult)
         GetParam().close(dlg);
     }
     bool ended = wt::WaitFor([&] { return result != -100; }, shown ? wt::kTimeout : 0);
+    INT_PTR early = result;
     // A dialog not found or still open: WM_QUIT ends its modal loop, whatever
     // the dialog procedure does, so that the thread ends.
     if (!ended)
         PostThreadMessageA(threadId, WM_QUIT, 0, 0);
     dialog.join();
-    ASSERT_TRUE(shown) << "no dialog \"" << kCaption << "\" (DialogBoxParamA gave " << result << ")";
+    ASSERT_TRUE(shown) << "no dialog \"" << kCaption << "\" shown; DialogBoxParamA "
+                       << (early == -100 ? "had not returned" : "returned " + std::to_string(early));
     ASSERT_TRUE(ended) << "the dialog stays open";
     EXPECT_EQ(result, GetParam().result);
 }
