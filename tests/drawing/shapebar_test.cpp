@@ -9,6 +9,7 @@
 using namespace dr;
 using wt::App;
 using wt::Image;
+using wt::Repeat;
 
 namespace {
 
@@ -39,12 +40,6 @@ POINT ButtonCentre(const App& app, int id)
 void PointerAway(const App& app)
 {
     wt::MoveMouse(wt::ScreenPoint(app.Wnd(), kClientCx - 5, kClientCy - 5));
-}
-
-void Repeat(App& app, WORD id, int times)
-{
-    for (int i = 0; i < times; i++)
-        app.Command(id);
 }
 
 // A started shapebar, sized as the tests want it, the pointer off the toolbar.

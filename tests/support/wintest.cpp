@@ -199,6 +199,12 @@ void App::Command(WORD id)
     Settle();
 }
 
+void Repeat(App& app, WORD id, int times)
+{
+    for (int i = 0; i < times; i++)
+        app.Command(id);
+}
+
 void App::Settle()
 {
     static const UINT uMarker = RegisterWindowMessageA(PROBE_MARKER_NAME);

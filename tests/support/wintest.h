@@ -122,6 +122,9 @@ private:
     LONG m_marker = 0;
 };
 
+// Sends a menu command `times` times in a row, each as App::Command does.
+void Repeat(App& app, WORD id, int times);
+
 // Window and control texts.
 std::string Text(HWND hwnd);
 std::string ClassName(HWND hwnd);
