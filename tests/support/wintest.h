@@ -146,6 +146,17 @@ struct AppCloser {
 extern const AppCloser kAppClosers[2];
 void PrintTo(const AppCloser& c, std::ostream* os);
 
+// The ways a user disturbs a main window so that it must repaint (disturb.cpp):
+// covered by another window, then uncovered; minimised, then restored;
+// shrunk, then given its size back. Each ends with the window where and as
+// large as it was, its repaint done.
+struct Disturbance {
+    const char* name;
+    void (*apply)(App& app);
+};
+extern const Disturbance kDisturbances[3];
+void PrintTo(const Disturbance& d, std::ostream* os);
+
 // Every resource a built program carries, one "type name language" line
 // each, sorted; integer ids by number, and icon images (which the resource
 // compiler numbers) as "3 * language". E.g. "4 MYAPP 1033\n".
