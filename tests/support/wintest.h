@@ -205,6 +205,33 @@ std::vector<DWORD> Pixels(HDC hdc, HBITMAP hbm, int cx, int cy);
 bool SaveScreenshot(HWND hwnd, const std::string& path);
 bool WritePng(const std::string& path, int width, int height, const BYTE* bgra);
 
+// --- a window for routines tested in-process (watch.cpp) -----------------------
+// A window of the test's own, for routines that draw for a window and then
+// invalidate it: what they asked to have repainted, and whether with the
+// background erased. It lies off the screen, so that nothing else
+// invalidates it.
+class WatchWindow {
+public:
+    WatchWindow(int cx, int cy);  // the client area's size
+    ~WatchWindow();
+    WatchWindow(const WatchWindow&) = delete;
+    WatchWindow& operator=(const WatchWindow&) = delete;
+    HWND Wnd() const { return m_hwnd; }
+
+    struct Repaint {
+        RECT rc;      // the part invalidated, in client coordinates; empty: none
+        bool erased;  // its repaint began with WM_ERASEBKGND
+    };
+    // What was invalidated since the window was made or last asked; it is
+    // repainted now.
+    Repaint TakeRepaint();
+
+private:
+    static LRESULT CALLBACK WndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
+    HWND m_hwnd = NULL;
+    bool m_erased = false;
+};
+
 // --- files and directories (files.cpp) ---------------------------------------
 // A file system entry and all under it, as one line: absent,
 // file "content", or dir{name=..., ...} with the entries sorted by name.
