@@ -159,6 +159,17 @@ struct AppCloser {
 extern const AppCloser kAppClosers[2];
 void PrintTo(const AppCloser& c, std::ostream* os);
 
+// The ways a user disturbs a main window so that it must repaint (disturb.cpp):
+// covered by another window, then uncovered; minimised, then restored;
+// shrunk, then given its size back. Each ends with the window where and as
+// large as it was, its repaint done.
+struct Disturbance {
+    const char* name;
+    void (*apply)(App& app);
+};
+extern const Disturbance kDisturbances[3];
+void PrintTo(const Disturbance& d, std::ostream* os);
+
 // Every resource a built program carries, one "type name language" line
 // each, sorted; integer ids by number, and icon images (which the resource
 // compiler numbers) as "3 * language". E.g. "4 MYAPP 1033\n".
@@ -231,6 +242,33 @@ std::vector<DWORD> Pixels(HDC hdc, HBITMAP hbm, int cx, int cy);
 // Saves the screen rectangle of hwnd (whole screen for NULL) as a PNG.
 bool SaveScreenshot(HWND hwnd, const std::string& path);
 bool WritePng(const std::string& path, int width, int height, const BYTE* bgra);
+
+// --- a window for routines tested in-process (watch.cpp) -----------------------
+// A window of the test's own, for routines that draw for a window and then
+// invalidate it: what they asked to have repainted, and whether with the
+// background erased. It lies off the screen, so that nothing else
+// invalidates it.
+class WatchWindow {
+public:
+    WatchWindow(int cx, int cy);  // the client area's size
+    ~WatchWindow();
+    WatchWindow(const WatchWindow&) = delete;
+    WatchWindow& operator=(const WatchWindow&) = delete;
+    HWND Wnd() const { return m_hwnd; }
+
+    struct Repaint {
+        RECT rc;      // the part invalidated, in client coordinates; empty: none
+        bool erased;  // its repaint began with WM_ERASEBKGND
+    };
+    // What was invalidated since the window was made or last asked; it is
+    // repainted now.
+    Repaint TakeRepaint();
+
+private:
+    static LRESULT CALLBACK WndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
+    HWND m_hwnd = NULL;
+    bool m_erased = false;
+};
 
 // --- files and directories (files.cpp) ---------------------------------------
 // A file system entry and all under it, as one line: absent,
