@@ -299,6 +299,7 @@ public:
     bool Shows(const std::string& line, int count = 1);
     // Waits for the program to end; its exit code, or STILL_ACTIVE.
     DWORD Exit();
+    HANDLE Process() const { return m_pi.hProcess; }
     // Everything read so far, CR LF as written.
     const std::string& Output() const { return m_text; }
     const std::string& Errors() const { return m_errors; }
@@ -522,6 +523,14 @@ private:
     HANDLE m_h = INVALID_HANDLE_VALUE, m_hRead = NULL, m_hWrite = NULL;
     DWORD m_openError = 0, m_error = 0;
 };
+
+// The access of every handle that a process holds on the client end of a
+// pipe served by process serverPid, as the system's handle table records it:
+// what the client asked for when it opened the pipe, generic rights mapped.
+// (Each handle of the process is asked for its type and server: on Windows a
+// synchronous handle with a read under way holds such questions up, so ask
+// while the process reads no synchronous pipe.)
+std::vector<ACCESS_MASK> PipeClientAccess(HANDLE hProcess, DWORD serverPid);
 
 // --- version resources and program names (version.cpp) ------------------------
 // A file's version block as GetFileVersionInfoA gives it, read through
