@@ -31,7 +31,7 @@ char g_szSelection[sizeof "Three."];  // the longest selection name
 
 static void BuildTree()
 {
-    TVINSERTSTRUCTA tvis;
+    TVINSERTSTRUCTA tvis = {};
     tvis.hInsertAfter = TVI_LAST;
     tvis.item.mask = TVIF_TEXT;
     for (int i = 0; i < (int)std::size(g_tree); i++) {

@@ -15,7 +15,18 @@
 constexpr int kUpDownMin = 0;
 constexpr int kUpDownMax = 20;
 constexpr int kUpDownStart = kUpDownMax / 2;
-constexpr const char* kszUpDownStart = "Up-down: 10";  // the text of kUpDownStart
+constexpr const char* kszUpDownStart = "Up-down: 10";
+
+// The number a text ends with ("Up-down: 10" gives 10).
+constexpr int TrailingNumber(const char* sz)
+{
+    int n = 0;
+    for (; *sz; sz++)
+        n = *sz >= '0' && *sz <= '9' ? n * 10 + (*sz - '0') : 0;
+    return n;
+}
+static_assert(TrailingNumber(kszUpDownStart) == kUpDownStart, "kszUpDownStart shows kUpDownStart");
+
 constexpr int kParts = 3;
 
 HWND g_hMainWnd;
@@ -211,7 +222,7 @@ static void InitInstance(HWND hWnd)
     g_hTab = CreateWindowExA(0, WC_TABCONTROLA, "", WS_CHILD | WS_VISIBLE | WS_TABSTOP,
                              20, 20, 325, 250, hWnd, (HMENU)0, g_hInst, NULL);
 
-    TCITEMA tie;
+    TCITEMA tie = {};
     tie.mask = TCIF_TEXT;
     tie.iImage = -1;
     for (int i = 0; i < (int)std::size(g_tabs); i++) {

@@ -81,13 +81,18 @@ static void ParseOptions(int argc, char** argv)
     ExitProcess(code);
 }
 
-// Opens the pipe, waiting while every instance is busy.
+// Opens the pipe, waiting while every instance is busy. It asks only for
+// what a client needs: reading, writing data, and the attributes that
+// SetNamedPipeHandleState sets. GENERIC_WRITE would also ask for
+// FILE_APPEND_DATA, which on a pipe is FILE_CREATE_PIPE_INSTANCE: the
+// server grants that only to its own account, and every other account
+// would be refused.
 static void OpenPipe()
 {
     bool fTold = false;
     for (;;) {
-        g_hPipe = CreateFileA(kPipeName, GENERIC_READ | GENERIC_WRITE, 0, NULL, OPEN_EXISTING,
-                              FILE_FLAG_OVERLAPPED, NULL);
+        g_hPipe = CreateFileA(kPipeName, GENERIC_READ | FILE_WRITE_DATA | FILE_WRITE_ATTRIBUTES, 0,
+                              NULL, OPEN_EXISTING, FILE_FLAG_OVERLAPPED, NULL);
         if (g_hPipe != INVALID_HANDLE_VALUE)
             break;
         DWORD dwErr = GetLastError();
@@ -160,22 +165,34 @@ static void SendNumbered(HANDLE hEvent)
     }
 }
 
-// Each line of standard input, without its line end, as one message.
+// Reads standard input up to the end of the line.
+static void SkipRestOfLine()
+{
+    int c;
+    while ((c = getchar()) != EOF && c != '\n') {
+    }
+}
+
+// Each line of standard input, without its line end, as one message; a
+// line longer than a message is cut, and the rest of it is dropped.
 static void SendLines(HANDLE hEvent)
 {
-    char line[4096];
+    char line[MESSAGE_MAX + 2];  // a whole message and its line end
     while (fgets(line, sizeof line, stdin)) {
         size_t len = strcspn(line, "\r\n");
         if (len > MESSAGE_MAX) {
             fprintf(stderr, "pipeclient: line cut to %lu bytes\n", MESSAGE_MAX);
             len = MESSAGE_MAX;
         }
+        if (!strchr(line, '\n'))
+            SkipRestOfLine();
         Send(line, (DWORD)len, hEvent);
     }
 }
 
 int main(int argc, char** argv)
 {
+    setvbuf(stderr, NULL, _IONBF, 0);  // warnings show at once, also when it is a pipe
     ParseOptions(argc, argv);
     OpenPipe();
     HANDLE hEvent = CreateEventA(NULL, TRUE, FALSE, NULL);

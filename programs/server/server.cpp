@@ -16,7 +16,7 @@ static void DrawPicture(HDC hdc, HBITMAP hbm, int x, int y)
     HDC hdcMem = CreateCompatibleDC(hdc);
     HGDIOBJ hOld = SelectObject(hdcMem, hbm);
     SetMapMode(hdcMem, GetMapMode(hdc));
-    BITMAP bm;
+    BITMAP bm = {};  // a failed GetObjectA leaves it empty: nothing is copied
     GetObjectA(hbm, sizeof bm, &bm);
     POINT size = {bm.bmWidth, bm.bmHeight};
     DPtoLP(hdc, &size, 1);
@@ -106,7 +106,7 @@ static bool RunsOnNT()
     GetVersionExA(&osvi);
     if (osvi.dwPlatformId == VER_PLATFORM_WIN32_NT)
         return true;
-    char szText[256];
+    char szText[255];
     LoadStringA(g_hInst, IDS_NOTNT, szText, sizeof szText);
     MessageBoxA(NULL, szText, "DAZORA32", MB_ICONERROR);
     return false;
@@ -129,7 +129,7 @@ int WINAPI WinMain(HINSTANCE hInstance, HINSTANCE, LPSTR, int nCmdShow)
     wc.lpszClassName = "PipeWClass";
     RegisterClassA(&wc);
 
-    char szTitle[256];
+    char szTitle[255];
     LoadStringA(hInstance, IDS_TITLE, szTitle, sizeof szTitle);
     HWND hwnd = CreateWindowExA(0, "PipeWClass", szTitle, WS_OVERLAPPEDWINDOW, CW_USEDEFAULT,
                                 CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, NULL, NULL,

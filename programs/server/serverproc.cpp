@@ -6,7 +6,7 @@
 #include "resource.h"
 
 static const char kPipeName[] = "\\\\.\\PIPE\\test";
-static const char kSecurityCaption[] = "Debug: ServerProc()";
+static const char kSetupCaption[] = "Debug: ServerProc()";
 
 // Rights of every authenticated user: read and write the data, but not
 // create instances (FILE_CREATE_PIPE_INSTANCE is inside FILE_GENERIC_WRITE),
@@ -17,12 +17,12 @@ constexpr DWORD CLIENT_RIGHTS = (FILE_GENERIC_READ | FILE_GENERIC_WRITE) & ~FILE
 // SECURITY_MAX_SID_SIZE bytes.
 constexpr DWORD ACL_BYTES = sizeof(ACL) + 4 * (sizeof(ACCESS_ALLOWED_ACE) + SECURITY_MAX_SID_SIZE);
 
-// Shows "Error: <call>() <code>" in the thread's own buffer.
-static void SecurityFailure(HWND hwnd, const char* szCall)
+// A failed set-up call: "Error: <call>() <code>" in the thread's own buffer.
+static void SetupFailure(HWND hwnd, const char* szCall)
 {
     char szText[128];
     wsprintfA(szText, "Error: %s() %d", szCall, (int)GetLastError());
-    MessageBoxA(hwnd, szText, kSecurityCaption, MB_OK);
+    MessageBoxA(hwnd, szText, kSetupCaption, MB_OK);
 }
 
 // Adds an ACE granting dwRights to a well-known SID of the NT authority.
@@ -31,12 +31,12 @@ static bool AllowWellKnown(HWND hwnd, PACL pAcl, DWORD dwRights, BYTE nSubs, DWO
     SID_IDENTIFIER_AUTHORITY nt = SECURITY_NT_AUTHORITY;
     PSID pSid;
     if (!AllocateAndInitializeSid(&nt, nSubs, sub0, sub1, 0, 0, 0, 0, 0, 0, &pSid)) {
-        SecurityFailure(hwnd, "AllocateAndInitializeSid");
+        SetupFailure(hwnd, "AllocateAndInitializeSid");
         return false;
     }
     BOOL fOk = AddAccessAllowedAce(pAcl, ACL_REVISION, dwRights, pSid);
     if (!fOk)
-        SecurityFailure(hwnd, "AddAccessAllowedAce");
+        SetupFailure(hwnd, "AddAccessAllowedAce");
     FreeSid(pSid);
     return fOk != FALSE;
 }
@@ -46,7 +46,7 @@ static bool AllowOwnAccount(HWND hwnd, PACL pAcl)
 {
     HANDLE hToken;
     if (!OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, &hToken)) {
-        SecurityFailure(hwnd, "OpenProcessToken");
+        SetupFailure(hwnd, "OpenProcessToken");
         return false;
     }
     union {
@@ -57,11 +57,11 @@ static bool AllowOwnAccount(HWND hwnd, PACL pAcl)
     BOOL fOk = GetTokenInformation(hToken, TokenUser, &info, sizeof info, &cb);
     CloseHandle(hToken);
     if (!fOk) {
-        SecurityFailure(hwnd, "GetTokenInformation");
+        SetupFailure(hwnd, "GetTokenInformation");
         return false;
     }
     if (!AddAccessAllowedAce(pAcl, ACL_REVISION, FILE_ALL_ACCESS, info.user.User.Sid)) {
-        SecurityFailure(hwnd, "AddAccessAllowedAce");
+        SetupFailure(hwnd, "AddAccessAllowedAce");
         return false;
     }
     return true;
@@ -71,11 +71,11 @@ static bool AllowOwnAccount(HWND hwnd, PACL pAcl)
 static bool BuildSecurity(HWND hwnd, PSECURITY_DESCRIPTOR pSD, PACL pAcl)
 {
     if (!InitializeSecurityDescriptor(pSD, SECURITY_DESCRIPTOR_REVISION)) {
-        SecurityFailure(hwnd, "InitializeSecurityDescriptor");
+        SetupFailure(hwnd, "InitializeSecurityDescriptor");
         return false;
     }
     if (!InitializeAcl(pAcl, ACL_BYTES, ACL_REVISION)) {
-        SecurityFailure(hwnd, "InitializeAcl");
+        SetupFailure(hwnd, "InitializeAcl");
         return false;
     }
     if (!AllowWellKnown(hwnd, pAcl, CLIENT_RIGHTS, 1, SECURITY_AUTHENTICATED_USER_RID, 0) ||
@@ -85,7 +85,7 @@ static bool BuildSecurity(HWND hwnd, PSECURITY_DESCRIPTOR pSD, PACL pAcl)
                         DOMAIN_ALIAS_RID_ADMINS))
         return false;
     if (!SetSecurityDescriptorDacl(pSD, TRUE, pAcl, FALSE)) {
-        SecurityFailure(hwnd, "SetSecurityDescriptorDacl");
+        SetupFailure(hwnd, "SetSecurityDescriptorDacl");
         return false;
     }
     return true;
@@ -200,8 +200,9 @@ static void ServeClient(HWND hwnd, HANDLE hPipe, HANDLE hReadEvent, UINT i)
 }
 
 // A client beyond the table's last record is refused: the instance is
-// disconnected at once (the client sees a broken pipe) and waits for the
-// next one. No record, no row, no next thread.
+// disconnected at once (the client's next read or write fails with
+// ERROR_PIPE_NOT_CONNECTED) and waits for the next one. No record, no row,
+// no next thread.
 [[noreturn]] static void RefuseClients(HANDLE hPipe, HANDLE hEvent)
 {
     for (;;) {
@@ -210,43 +211,54 @@ static void ServeClient(HWND hwnd, HANDLE hPipe, HANDLE hReadEvent, UINT i)
     }
 }
 
+// The instance's life: its two events, a client, and the clean-up. A failed
+// event ends it like the other set-up failures: a box, nothing published.
+static void RunInstance(HWND hwnd, HANDLE hPipe)
+{
+    HANDLE hReadEvent = CreateEventA(NULL, TRUE, FALSE, NULL);
+    OVERLAPPED write = {};
+    write.hEvent = hReadEvent ? CreateEventA(NULL, TRUE, FALSE, NULL) : NULL;
+    if (!write.hEvent) {
+        SetupFailure(hwnd, "CreateEventA");
+        if (hReadEvent)
+            CloseHandle(hReadEvent);
+        return;
+    }
+
+    WaitForClient(hPipe, hReadEvent);
+    UINT i = TakeRecord(hPipe, write);
+    if (i == UINT_MAX) {
+        CloseHandle(write.hEvent);
+        RefuseClients(hPipe, hReadEvent);
+    }
+    ServeClient(hwnd, hPipe, hReadEvent, i);
+
+    DisconnectNamedPipe(hPipe);
+    CloseHandle(hReadEvent);
+    CloseHandle(write.hEvent);
+}
+
 DWORD WINAPI ServerProc(LPVOID lpParam)
 {
     HWND hwnd = (HWND)lpParam;
     PSECURITY_DESCRIPTOR pSD = (PSECURITY_DESCRIPTOR)LocalAlloc(LPTR, SECURITY_DESCRIPTOR_MIN_LENGTH);
     if (!pSD) {
-        MessageBoxA(hwnd, "Error in LocalAlloc for pSD", kSecurityCaption, MB_OK);
+        MessageBoxA(hwnd, "Error in LocalAlloc for pSD", kSetupCaption, MB_OK);
         return 0;
     }
     alignas(DWORD) BYTE aclBytes[ACL_BYTES];
-    if (!BuildSecurity(hwnd, pSD, (PACL)aclBytes)) {
-        LocalFree(pSD);
-        return 0;
+    if (BuildSecurity(hwnd, pSD, (PACL)aclBytes)) {
+        SECURITY_ATTRIBUTES sa = {sizeof sa, pSD, TRUE};
+        HANDLE hPipe = CreateNamedPipeA(kPipeName, PIPE_ACCESS_DUPLEX | FILE_FLAG_OVERLAPPED,
+                                        PIPE_TYPE_MESSAGE | PIPE_READMODE_MESSAGE | PIPE_WAIT,
+                                        MAX_CLIENTS, PIPE_BUFSIZE, PIPE_BUFSIZE, 0, &sa);
+        if (hPipe == INVALID_HANDLE_VALUE) {
+            ShowCodeBox(hwnd, IDS_CREATEPIPE, IDS_CREATEPIPECAP, MB_ICONINFORMATION, GetLastError());
+        } else {
+            RunInstance(hwnd, hPipe);
+            CloseHandle(hPipe);
+        }
     }
-    SECURITY_ATTRIBUTES sa = {sizeof sa, pSD, TRUE};
-
-    HANDLE hPipe = CreateNamedPipeA(kPipeName, PIPE_ACCESS_DUPLEX | FILE_FLAG_OVERLAPPED,
-                                    PIPE_TYPE_MESSAGE | PIPE_READMODE_MESSAGE | PIPE_WAIT,
-                                    MAX_CLIENTS, PIPE_BUFSIZE, PIPE_BUFSIZE, 0, &sa);
-    if (hPipe == INVALID_HANDLE_VALUE) {
-        ShowCodeBox(hwnd, IDS_CREATEPIPE, IDS_CREATEPIPECAP, MB_ICONINFORMATION, GetLastError());
-        LocalFree(pSD);
-        return 0;
-    }
-
-    HANDLE hReadEvent = CreateEventA(NULL, TRUE, FALSE, NULL);
-    WaitForClient(hPipe, hReadEvent);
-    OVERLAPPED write = {};
-    write.hEvent = CreateEventA(NULL, TRUE, FALSE, NULL);
-    UINT i = TakeRecord(hPipe, write);
-    if (i == UINT_MAX)
-        RefuseClients(hPipe, hReadEvent);
-    ServeClient(hwnd, hPipe, hReadEvent, i);
-
-    DisconnectNamedPipe(hPipe);
-    CloseHandle(hPipe);
-    CloseHandle(hReadEvent);
-    CloseHandle(write.hEvent);
     LocalFree(pSD);
     return 0;
 }

@@ -13,35 +13,44 @@ static void WriteFailure(const char* szText, DWORD dwErr)
     MessageBoxA(g_hMainWnd, szBox, szCaption, MB_OK);
 }
 
-// Writes the text to record i if it is live, and waits until the pipe has
-// taken it. The record's lock is held throughout: its overlap and event
-// carry one write at a time, and its owner closes nothing meanwhile.
+// One write to the client, waiting while it is pending: ERROR_SUCCESS once
+// the pipe has taken it (the completed write is not examined), else the
+// write's error.
+static DWORD WriteAndWait(ClientRecord& rec, const char* szText, DWORD cb)
+{
+    DWORD cbWritten;
+    if (WriteFile(rec.hPipe, szText, cb, &cbWritten, &rec.overlap))
+        return ERROR_SUCCESS;
+    DWORD dwErr = GetLastError();
+    if (dwErr != ERROR_IO_PENDING)
+        return dwErr;
+    WaitForSingleObject(rec.hEvent, INFINITE);
+    return ERROR_SUCCESS;
+}
+
+// Writes the text to record i if it is live. The record's lock is held for
+// the write and its wait: its overlap and event carry one write at a time,
+// and its owner closes nothing meanwhile. A box is shown only after the lock
+// is left, so that other broadcasts go on past this record while it is up.
 static void TellOne(UINT i, const char* szText, DWORD cb)
 {
-    ClientRecord& rec = g_clients[i];
     EnterCriticalSection(&g_csWrite[i]);
-    if (IsLive(i)) {
-        DWORD cbWritten;
-        if (!WriteFile(rec.hPipe, szText, cb, &cbWritten, &rec.overlap)) {
-            DWORD dwErr = GetLastError();
-            if (dwErr == ERROR_IO_PENDING) {
-                WaitForSingleObject(rec.hEvent, INFINITE);
-            } else if (dwErr == ERROR_NO_DATA) {
-                MarkGone(i);
-            } else {
-                WriteFailure(szText, dwErr);
-                MarkGone(i);
-            }
-        }
-    }
+    DWORD dwErr = IsLive(i) ? WriteAndWait(g_clients[i], szText, cb) : ERROR_SUCCESS;
+    if (dwErr == ERROR_NO_DATA)  // the client has closed its end
+        MarkGone(i);
     LeaveCriticalSection(&g_csWrite[i]);
+    if (dwErr != ERROR_SUCCESS && dwErr != ERROR_NO_DATA) {
+        WriteFailure(szText, dwErr);
+        MarkGone(i);
+    }
 }
 
 void TellAll(const char* szText)
 {
     DWORD cb = (DWORD)lstrlenA(szText);
-    UINT count = PublishedCount();
-    for (UINT i = 0; i < count; i++)
+    // The count is read on every round: a client published while this
+    // broadcast waits on a slow reader still receives the text.
+    for (UINT i = 0; i < PublishedCount(); i++)
         TellOne(i, szText, cb);
     InvalidateRect(g_hMainWnd, NULL, TRUE);
 }

@@ -128,7 +128,8 @@ TEST(Branchview, StartsWithOneCollapsedAndNoSelection)
     ASSERT_TRUE(b.Tree());
     RECT place = ct::PlaceInParent(b.Tree());
     EXPECT_TRUE(place.left == 0 && place.top == 0 && place.right == 100 && place.bottom == 100);
-    EXPECT_EQ(GetWindowLongA(b.Tree(), GWL_STYLE) & 0xFFFF, TVS_HASBUTTONS | TVS_HASLINES | TVS_LINESATROOT);
+    EXPECT_EQ((DWORD)GetWindowLongA(b.Tree(), GWL_STYLE),
+              (DWORD)(WS_CHILD | WS_VISIBLE | WS_TABSTOP | TVS_HASBUTTONS | TVS_HASLINES | TVS_LINESATROOT));
     EXPECT_EQ(b.Shown(), "One");
     HTREEITEM one = TreeView_GetRoot(b.Tree());
     EXPECT_FALSE(TreeView_GetItemState(b.Tree(), one, TVIS_EXPANDED) & TVIS_EXPANDED);
@@ -151,6 +152,8 @@ TEST(Branchview, ExpandAllShowsTheChainAndTwoSiblings)
     Branches b;
     b.app.Command(IDM_EXPAND_ALL);
     ASSERT_EQ(b.Shown(), "One Two Three Four Five");
+    b.app.Command(IDM_EXPAND_ALL);
+    ASSERT_EQ(b.Shown(), "One Two Three Four Five") << "a second time changes nothing";
     HTREEITEM three = b.Find("Three"), four = b.Find("Four"), five = b.Find("Five");
     EXPECT_EQ(TreeView_GetParent(b.Tree(), b.Find("Two")), b.Find("One"));
     EXPECT_EQ(TreeView_GetParent(b.Tree(), three), b.Find("Two"));
@@ -171,10 +174,15 @@ TEST(Branchview, CommandsActOnTheSelectedItem)
     b.app.Command(IDM_EXPAND_ALL);
     b.ClickItem("Three");
     ASSERT_TRUE(b.Selected("Three"));
-    b.app.Command(IDM_COLLAPSE);
-    EXPECT_EQ(b.Shown(), "One Two Three");
-    b.app.Command(IDM_EXPAND_ONE);
-    EXPECT_EQ(b.Shown(), "One Two Three Four Five");
+    // Each command twice in a row: the second finds the item in its state.
+    for (int i = 0; i < 2; i++) {
+        b.app.Command(IDM_COLLAPSE);
+        EXPECT_EQ(b.Shown(), "One Two Three") << "Collapse " << i + 1;
+    }
+    for (int i = 0; i < 2; i++) {
+        b.app.Command(IDM_EXPAND_ONE);
+        EXPECT_EQ(b.Shown(), "One Two Three Four Five") << "Expand One " << i + 1;
+    }
 }
 
 TEST(Branchview, CommandsOnALeafChangeNothing)

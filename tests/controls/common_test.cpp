@@ -37,14 +37,21 @@ class Controls : public testing::TestWithParam<Program> {};
 
 }  // namespace
 
+// Run as on Windows 98, where a variant A program registers through
+// RegisterWndClass with its instance in the class record, and so finds its
+// "SMALL" icon: pagedeck and branchview (variant B) look it up without an
+// instance and find none; sliderbox (variant A) carries no "SMALL".
 TEST_P(Controls, FrameParametersAndResources)
 {
+    wt::ReportedVersion win98(GetParam().exe, "win98");
     App app(GetParam().exe);
     EXPECT_EQ(wt::Text(app.Wnd()), GetParam().title);
     wt::ClassInfo ci = app.Class();
+    ASSERT_TRUE(ci.version & 0x80000000u) << "Wine did not report Windows 98: " << std::hex << ci.version;
     EXPECT_EQ(ci.className, GetParam().className);
     EXPECT_EQ(ci.menuName, GetParam().className);
     EXPECT_FALSE(ci.icon) << "no icon carries the class name";
+    EXPECT_FALSE(ci.iconSm) << "no small icon";
     EXPECT_EQ(app.Menu(), GetParam().menu);
     EXPECT_EQ(wt::Resources(GetParam().exe), GetParam().resources);
 }

@@ -18,6 +18,13 @@ HWND Child(HWND parent, const char* cls);
 std::string Contents(HWND hwnd);
 // Waits until the window holds text; true if it came.
 bool WaitText(HWND hwnd, const std::string& text);
+// Waits until what a program shows (what shown.State() gives, a line of its
+// controls' values) is `expected`; what it shows at the end.
+template <class T> std::string WaitState(const T& shown, const std::string& expected)
+{
+    wt::WaitFor([&] { return shown.State() == expected; });
+    return shown.State();
+}
 // The middle of a window on the screen, and of a client rectangle of it.
 POINT Middle(HWND hwnd);
 POINT Middle(HWND hwnd, const RECT& client);

@@ -13,7 +13,10 @@ const char kStartState[] = "10 | clear clear | Up-down: 10 | Option 1: OFF | Opt
 
 // The running program and the controls of the page it shows.
 struct Deck {
-    App app{"pagedeck.exe"};
+    App app;
+
+    Deck() : app("pagedeck.exe") {}
+    explicit Deck(wt::Tracer& tracer) : app("pagedeck.exe", tracer) {}
 
     HWND Tab() const { return ct::Child(app.Wnd(), WC_TABCONTROLA); }
     HWND Page() const { return ct::Child(Tab(), "#32770"); }
@@ -30,12 +33,6 @@ struct Deck {
         return wt::ItemText(Page(), IDC_UPDOWN_EDIT) + " | " + box(IDC_OPTION1) + " " +
                box(IDC_OPTION2) + " | " + wt::StatusText(Status(), 0) + " | " +
                wt::StatusText(Status(), 1) + " | " + wt::StatusText(Status(), 2);
-    }
-    // Waits until the page shows `expected`; the state it shows at the end.
-    std::string WaitState(const std::string& expected) const
-    {
-        wt::WaitFor([&] { return State() == expected; });
-        return State();
     }
     void ClickItem(int id) const { wt::ClickAt(ct::Middle(Item(id))); }
     // Clicks a tab and waits for its page.
@@ -92,6 +89,11 @@ TEST(Pagedeck, StartsOnTheOptionsPage)
     Deck deck;
     HWND tab = deck.Tab();
     ASSERT_TRUE(tab);
+    EXPECT_EQ(GetDlgCtrlID(tab), 0);
+    // The tab control gives itself WS_CLIPSIBLINGS, on Windows as here.
+    EXPECT_EQ((DWORD)GetWindowLongA(tab, GWL_STYLE),
+              (DWORD)(WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_CLIPSIBLINGS))
+        << "tabs in one row, no TCS_ style";
     RECT place = ct::PlaceInParent(tab);
     EXPECT_EQ(place.left, 20);
     EXPECT_EQ(place.top, 20);
@@ -112,6 +114,8 @@ TEST(Pagedeck, StartsOnTheOptionsPage)
     RECT rc;
     GetClientRect(deck.Page(), &rc);
     int w = rc.right;
+    ASSERT_NE(w % 3, 0) << "with a page width that is a multiple of 3, (W/3)*i is W*i/3 and "
+                           "the last edge W: the edges below could not tell the formulas apart";
     int edges[4] = {};
     ASSERT_EQ(wt::SendWithRecord(deck.Status(), SB_GETPARTS, 4, &edges), 3);
     EXPECT_EQ(edges[0], w / 3);
@@ -124,13 +128,13 @@ TEST(Pagedeck, UpDownStepsAndReports)
 {
     Deck deck;
     ct::ClickArrow(deck.UpDown(), true);
-    EXPECT_EQ(deck.WaitState("11 | clear clear | Up-down: 11 | Option 1: OFF | Option 2: OFF"),
+    EXPECT_EQ(ct::WaitState(deck, "11 | clear clear | Up-down: 11 | Option 1: OFF | Option 2: OFF"),
               "11 | clear clear | Up-down: 11 | Option 1: OFF | Option 2: OFF");
     for (int expected : {10, 9}) {
         ct::ClickArrow(deck.UpDown(), false);
         std::string s = std::to_string(expected);
         std::string state = s + " | clear clear | Up-down: " + s + " | Option 1: OFF | Option 2: OFF";
-        EXPECT_EQ(deck.WaitState(state), state);
+        EXPECT_EQ(ct::WaitState(deck, state), state);
     }
 }
 
@@ -147,7 +151,7 @@ TEST(Pagedeck, BoundsHoldWithoutWrap)
     ct::ClickArrow(deck.UpDown(), true);
     ct::ClickArrow(deck.UpDown(), false);
     EXPECT_TRUE(ct::WaitText(edit, "19")) << wt::Text(edit);
-    EXPECT_EQ(deck.WaitState("19 | clear clear | Up-down: 19 | Option 1: OFF | Option 2: OFF"),
+    EXPECT_EQ(ct::WaitState(deck, "19 | clear clear | Up-down: 19 | Option 1: OFF | Option 2: OFF"),
               "19 | clear clear | Up-down: 19 | Option 1: OFF | Option 2: OFF");
 
     for (int v = 18; v >= 0; v--) {
@@ -157,7 +161,7 @@ TEST(Pagedeck, BoundsHoldWithoutWrap)
     ct::ClickArrow(deck.UpDown(), false);
     ct::ClickArrow(deck.UpDown(), true);
     EXPECT_TRUE(ct::WaitText(edit, "1")) << wt::Text(edit);
-    EXPECT_EQ(deck.WaitState("1 | clear clear | Up-down: 1 | Option 1: OFF | Option 2: OFF"),
+    EXPECT_EQ(ct::WaitState(deck, "1 | clear clear | Up-down: 1 | Option 1: OFF | Option 2: OFF"),
               "1 | clear clear | Up-down: 1 | Option 1: OFF | Option 2: OFF");
 }
 
@@ -176,7 +180,7 @@ TEST(Pagedeck, EachCheckBoxDrivesItsOwnPart)
     };
     for (const Step& step : steps) {
         deck.ClickItem(step.id);
-        EXPECT_EQ(deck.WaitState(step.state), step.state);
+        EXPECT_EQ(ct::WaitState(deck, step.state), step.state);
     }
 }
 
@@ -188,14 +192,14 @@ TEST(Pagedeck, ResetRestoresTheStartState)
     deck.ClickItem(IDC_OPTION1);
     deck.ClickItem(IDC_OPTION2);
     const char changed[] = "12 | checked checked | Up-down: 12 | Option 1: ON | Option 2: ON";
-    ASSERT_EQ(deck.WaitState(changed), changed);
+    ASSERT_EQ(ct::WaitState(deck, changed), changed);
 
     deck.ClickItem(IDC_RESET);
-    EXPECT_EQ(deck.WaitState(kStartState), kStartState);
+    EXPECT_EQ(ct::WaitState(deck, kStartState), kStartState);
     EXPECT_EQ(LOWORD(SendMessageA(deck.UpDown(), UDM_GETPOS, 0, 0)), 10);
     // The up-down goes on from 10, not from 12.
     ct::ClickArrow(deck.UpDown(), true);
-    EXPECT_EQ(deck.WaitState("11 | clear clear | Up-down: 11 | Option 1: OFF | Option 2: OFF"),
+    EXPECT_EQ(ct::WaitState(deck, "11 | clear clear | Up-down: 11 | Option 1: OFF | Option 2: OFF"),
               "11 | clear clear | Up-down: 11 | Option 1: OFF | Option 2: OFF");
 }
 
@@ -214,7 +218,7 @@ TEST(Pagedeck, TypingChangesNothingUntilTheNextStep)
     EXPECT_EQ(deck.State(), "5 | clear clear | Up-down: 10 | Option 1: OFF | Option 2: OFF");
 
     ct::ClickArrow(deck.UpDown(), true);  // the step starts from what the box holds
-    EXPECT_EQ(deck.WaitState("6 | clear clear | Up-down: 6 | Option 1: OFF | Option 2: OFF"),
+    EXPECT_EQ(ct::WaitState(deck, "6 | clear clear | Up-down: 6 | Option 1: OFF | Option 2: OFF"),
               "6 | clear clear | Up-down: 6 | Option 1: OFF | Option 2: OFF");
 }
 
@@ -223,7 +227,7 @@ TEST(Pagedeck, PagesComeBackInTheirStartState)
     Deck deck;
     ct::ClickArrow(deck.UpDown(), true);
     deck.ClickItem(IDC_OPTION2);
-    ASSERT_EQ(deck.WaitState("11 | clear checked | Up-down: 11 | Option 1: OFF | Option 2: ON"),
+    ASSERT_EQ(ct::WaitState(deck, "11 | clear checked | Up-down: 11 | Option 1: OFF | Option 2: ON"),
               "11 | clear checked | Up-down: 11 | Option 1: OFF | Option 2: ON");
 
     ASSERT_TRUE(deck.ChooseTab(1));
@@ -259,7 +263,7 @@ TEST(Pagedeck, TestAndAboutDoNothing)
     Deck deck;
     ct::ClickArrow(deck.UpDown(), true);
     const char changed[] = "11 | clear clear | Up-down: 11 | Option 1: OFF | Option 2: OFF";
-    ASSERT_EQ(deck.WaitState(changed), changed);
+    ASSERT_EQ(ct::WaitState(deck, changed), changed);
     HWND page = deck.Page();
     deck.app.Command(IDM_TEST);
     deck.app.Command(IDM_ABOUT_GENERIC);
@@ -271,14 +275,28 @@ TEST(Pagedeck, TestAndAboutDoNothing)
 
 class PagedeckOk : public testing::TestWithParam<int> {};
 
-TEST_P(PagedeckOk, EndsTheProgramWithZero)
+// OK posts WM_QUIT at once: the loop ends with every window still there, so
+// no WM_DESTROY comes between the click and the WM_QUIT that ends the loop.
+TEST_P(PagedeckOk, EndsTheProgramWithZeroAndNoWindowDestroyed)
 {
-    Deck deck;
+    wt::Tracer tracer;
+    Deck deck(tracer);
     if (GetParam() != 0) {
         ASSERT_TRUE(deck.ChooseTab(GetParam()));
     }
+    tracer.Flush();
+    size_t from = tracer.Entries().size();
     deck.ClickItem(IDOK);
     EXPECT_EQ(deck.app.WaitExit(), 0u);
+    tracer.Flush();
+    const std::vector<wt::TraceEntry>& es = tracer.Entries();
+    std::string before;
+    size_t i = from;
+    for (; i < es.size() && es[i].message != "WM_QUIT"; i++)
+        if (es[i].message == "WM_DESTROY")
+            before += wt::FormatEntry(es[i]) + "\n";
+    EXPECT_LT(i, es.size()) << "the loop took no WM_QUIT";
+    EXPECT_EQ(before, "") << "destroyed before the exit";
 }
 
 INSTANTIATE_TEST_SUITE_P(Pages, PagedeckOk, testing::Values(0, 1, 2), [](const auto& info) {

@@ -68,11 +68,6 @@ struct Slider {
         return wt::ItemText(dlg, IDC_TRACK_EDIT) + " " +
                std::to_string(SendMessageA(Track(dlg), TBM_GETPOS, 0, 0));
     }
-    std::string WaitState(const std::string& expected) const
-    {
-        wt::WaitFor([&] { return State() == expected; });
-        return State();
-    }
     RECT Thumb() const
     {
         RECT rc{};
@@ -145,11 +140,52 @@ TEST(Sliderbox, DraggingTheThumbUpdatesTheEditBoxWhileDragging)
     wt::MouseDown(at);
     for (int v : {6, 7, 8, 9, 3}) {
         wt::MouseMove(POINT{at.x + (LONG)((v - 5) * unit + (v > 5 ? 0.5 : -0.5)), at.y});
-        EXPECT_EQ(s.WaitState(Values(v, v)), Values(v, v)) << "button still down";
+        EXPECT_EQ(ct::WaitState(s, Values(v, v)), Values(v, v)) << "button still down";
     }
     wt::MouseUp(POINT{at.x + (LONG)(-2 * unit - 0.5), at.y});
-    EXPECT_EQ(s.WaitState("3 3"), "3 3");
-    EXPECT_TRUE(GetKeyState(VK_LBUTTON) >= 0);
+    EXPECT_EQ(ct::WaitState(s, "3 3"), "3 3");
+    // Released, the thumb no longer follows the pointer: over the place of 8
+    // it stays, and the key that follows the move in the input queue steps
+    // on from 3.
+    wt::MouseMove(POINT{at.x + (LONG)(3 * unit + 0.5), at.y});
+    wt::KeyPress(VK_RIGHT);
+    EXPECT_EQ(ct::WaitState(s, "4 4"), "4 4") << "the drag goes on after the release";
+}
+
+// Each code of WM_HSCROLL, sent as the trackbar sends it, with a text of the
+// test's own in the edit box: the codes of a move write the position there,
+// TB_ENDTRACK (after every move, with the position already shown) and a
+// sender other than the trackbar leave the text.
+TEST(Sliderbox, OnlyTheTrackbarsMovesWriteTheEditBox)
+{
+    Slider s;
+    ASSERT_TRUE(s.Open());
+    HWND edit = Edit(s.dlg), track = Track(s.dlg);
+    struct Case {
+        const char* what;
+        WORD code;
+        HWND from;
+        const char* text;
+    } cases[] = {
+        {"TB_LINEUP", TB_LINEUP, track, "5"},
+        {"TB_LINEDOWN", TB_LINEDOWN, track, "5"},
+        {"TB_PAGEUP", TB_PAGEUP, track, "5"},
+        {"TB_PAGEDOWN", TB_PAGEDOWN, track, "5"},
+        {"TB_THUMBPOSITION", TB_THUMBPOSITION, track, "5"},
+        {"TB_THUMBTRACK", TB_THUMBTRACK, track, "5"},
+        {"TB_TOP", TB_TOP, track, "5"},
+        {"TB_BOTTOM", TB_BOTTOM, track, "5"},
+        {"TB_ENDTRACK", TB_ENDTRACK, track, "8"},
+        {"TB_LINEDOWN from no control", TB_LINEDOWN, NULL, "8"},
+    };
+    for (const Case& c : cases) {
+        SetWindowTextA(edit, "8");
+        ASSERT_EQ(ct::Contents(edit), "8");
+        WORD pos = c.code == TB_THUMBPOSITION || c.code == TB_THUMBTRACK ? 5 : 0;
+        SendMessageA(s.dlg, WM_HSCROLL, MAKEWPARAM(c.code, pos), (LPARAM)c.from);
+        EXPECT_EQ(ct::Contents(edit), c.text) << c.what;
+    }
+    EXPECT_EQ(SendMessageA(track, TBM_GETPOS, 0, 0), 5) << "the codes sent moved nothing";
 }
 
 TEST(Sliderbox, KeysOnTheTrackbarUpdateTheEditBox)
@@ -157,7 +193,7 @@ TEST(Sliderbox, KeysOnTheTrackbarUpdateTheEditBox)
     Slider s;
     ASSERT_TRUE(s.Open());
     ASSERT_TRUE(s.FocusTrack());
-    ASSERT_EQ(s.WaitState("5 5"), "5 5");
+    ASSERT_EQ(ct::WaitState(s, "5 5"), "5 5");
     int page = (int)SendMessageA(Track(s.dlg), TBM_GETPAGESIZE, 0, 0);
     ASSERT_GT(page, 1);
     struct Step {
@@ -170,7 +206,7 @@ TEST(Sliderbox, KeysOnTheTrackbarUpdateTheEditBox)
     };
     for (const Step& step : steps) {
         wt::KeyPress(step.vk);
-        EXPECT_EQ(s.WaitState(Values(step.value, step.value)), Values(step.value, step.value))
+        EXPECT_EQ(ct::WaitState(s, Values(step.value, step.value)), Values(step.value, step.value))
             << "key " << step.vk;
     }
 }
@@ -180,10 +216,10 @@ TEST(Sliderbox, UpDownStepsMoveTheThumb)
     Slider s;
     ASSERT_TRUE(s.Open());
     s.Arrow(true);
-    EXPECT_EQ(s.WaitState("6 6"), "6 6");
+    EXPECT_EQ(ct::WaitState(s, "6 6"), "6 6");
     s.Arrow(false);
     s.Arrow(false);
-    EXPECT_EQ(s.WaitState("4 4"), "4 4");
+    EXPECT_EQ(ct::WaitState(s, "4 4"), "4 4");
 }
 
 TEST(Sliderbox, UpDownGoesOnFromTheTrackbarAndStopsAtTen)
@@ -193,14 +229,14 @@ TEST(Sliderbox, UpDownGoesOnFromTheTrackbarAndStopsAtTen)
     ASSERT_TRUE(s.FocusTrack());
     wt::KeyPress(VK_END);
     wt::KeyPress(VK_LEFT);
-    ASSERT_EQ(s.WaitState("9 9"), "9 9");
+    ASSERT_EQ(ct::WaitState(s, "9 9"), "9 9");
     s.Arrow(true);  // from 9, what the edit box holds, not from 5
-    EXPECT_EQ(s.WaitState("10 10"), "10 10");
+    EXPECT_EQ(ct::WaitState(s, "10 10"), "10 10");
     // A further press leaves 10: the down that follows gives 9 (a wrap
     // would have gone to 0 and back to 10).
     s.Arrow(true);
     s.Arrow(false);
-    EXPECT_EQ(s.WaitState("9 9"), "9 9");
+    EXPECT_EQ(ct::WaitState(s, "9 9"), "9 9");
 }
 
 TEST(Sliderbox, TypingMovesNothing)
@@ -217,7 +253,7 @@ TEST(Sliderbox, TypingMovesNothing)
     EXPECT_EQ(LOWORD(SendMessageA(GetDlgItem(s.dlg, IDC_TRACK_SPIN), UDM_GETPOS, 0, 0)), 8)
         << "the up-down reads its buddy when asked";
     s.Arrow(true);
-    EXPECT_EQ(s.WaitState("9 9"), "9 9");
+    EXPECT_EQ(ct::WaitState(s, "9 9"), "9 9");
 }
 
 TEST(Sliderbox, ReopensAtFive)
@@ -226,7 +262,7 @@ TEST(Sliderbox, ReopensAtFive)
     ASSERT_TRUE(s.Open());
     s.Arrow(true);
     s.Arrow(true);
-    ASSERT_EQ(s.WaitState("7 7"), "7 7");
+    ASSERT_EQ(ct::WaitState(s, "7 7"), "7 7");
     HWND first = s.dlg;
     ClickIn(GetDlgItem(first, IDCANCEL));
     ASSERT_TRUE(wt::WaitFor([&] { return !IsWindow(first); }));
@@ -235,7 +271,7 @@ TEST(Sliderbox, ReopensAtFive)
     EXPECT_EQ(s.State(), "5 5");
     EXPECT_EQ(LOWORD(SendMessageA(GetDlgItem(s.dlg, IDC_TRACK_SPIN), UDM_GETPOS, 0, 0)), 5);
     s.Arrow(true);
-    EXPECT_EQ(s.WaitState("6 6"), "6 6");
+    EXPECT_EQ(ct::WaitState(s, "6 6"), "6 6");
 }
 
 TEST(Sliderbox, AboutDoesNothing)
@@ -272,27 +308,33 @@ TEST_P(SliderboxClose, EndsWithItsResult)
     g_hInst = GetModuleHandleA(NULL);
     InitCommonControls();
     std::atomic<INT_PTR> result{-100};
-    std::thread dialog([&] { result = DialogBoxParamA(g_hInst, "TestDialog", NULL, TrackDlgProc, 0); });
+    std::atomic<DWORD> threadId{0};
+    std::thread dialog([&] {
+        threadId = GetCurrentThreadId();
+        result = DialogBoxParamA(g_hInst, "TestDialog", NULL, TrackDlgProc, 0);
+    });
     HWND dlg = NULL;
-    wt::WaitFor([&] {
+    bool shown = wt::WaitFor([&] {
         dlg = FindWindowA("#32770", kCaption);
         DWORD pid = 0;
         GetWindowThreadProcessId(dlg, &pid);
         return dlg && pid == GetCurrentProcessId() && IsWindowVisible(dlg);
     });
-    EXPECT_TRUE(dlg);
-    if (dlg) {
+    if (shown) {
         EXPECT_EQ(wt::ItemText(dlg, IDC_TRACK_EDIT), "5");
         GetParam().close(dlg);
     }
-    bool ended = wt::WaitFor([&] { return result != -100; });
-    EXPECT_TRUE(ended) << "the dialog stays open";
+    bool ended = wt::WaitFor([&] { return result != -100; }, shown ? wt::kTimeout : 0);
+    INT_PTR early = result;
+    // A dialog not found or still open: WM_QUIT ends its modal loop, whatever
+    // the dialog procedure does, so that the thread ends.
     if (!ended)
-        PostMessageA(dlg, WM_COMMAND, IDCANCEL, 0);  // lets the thread end
+        PostThreadMessageA(threadId, WM_QUIT, 0, 0);
     dialog.join();
-    if (ended) {
-        EXPECT_EQ(result, GetParam().result);
-    }
+    ASSERT_TRUE(shown) << "no dialog \"" << kCaption << "\" shown; DialogBoxParamA "
+                       << (early == -100 ? "had not returned" : "returned " + std::to_string(early));
+    ASSERT_TRUE(ended) << "the dialog stays open";
+    EXPECT_EQ(result, GetParam().result);
 }
 
 INSTANTIATE_TEST_SUITE_P(Ways, SliderboxClose, testing::ValuesIn(kClosers),

@@ -1,9 +1,10 @@
 // The canvas module in this process: the device-context state that the
-// commands keep between them (own pen, white brush, current position) and
-// the GDI objects they make and release.
+// commands keep between them (own pen, white brush, current position), the
+// GDI objects they make and release, and the repaint they ask for.
 #include "drawing.h"
 
 #include "shapes.h"
+#include "viewport.h"
 
 using namespace dr;
 
@@ -13,8 +14,6 @@ class Canvas : public testing::Test {
 protected:
     void SetUp() override
     {
-        m_hwnd = CreateWindowExA(0, "STATIC", "canvas", WS_OVERLAPPED, 0, 0, 100, 100, NULL, NULL,
-                                 NULL, NULL);
         ASSERT_TRUE(m_hwnd);
         CreateCanvas(m_hwnd);
         CreatePens(RGB(255, 0, 0));
@@ -23,7 +22,6 @@ protected:
     {
         DestroyPens();
         DestroyCanvas();
-        DestroyWindow(m_hwnd);
     }
 
     // What must hold between any two commands.
@@ -40,7 +38,8 @@ protected:
         return pt;
     }
 
-    HWND m_hwnd = NULL;
+    wt::WatchWindow m_watch{200, 150};
+    HWND m_hwnd = m_watch.Wnd();
 };
 
 }  // namespace
@@ -85,7 +84,9 @@ TEST_F(Canvas, PensAsMade)
     }
 }
 
-TEST_F(Canvas, CommandsKeepTheStateTheOthersRelyOn)
+// Each command also ends by invalidating the whole client area with erase:
+// the background goes before the new picture, wherever the view puts it.
+TEST_F(Canvas, CommandsKeepTheStateTheOthersRelyOnAndRepaintErased)
 {
     const struct {
         const char* name;
@@ -97,8 +98,15 @@ TEST_F(Canvas, CommandsKeepTheStateTheOthersRelyOn)
         {"DrawLines", DrawLines, {200, 50}},
         {"DrawEllipses", DrawEllipses, {-1, -1}},
         {"DrawRectangles", DrawRectangles, {-1, -1}},
+        {"SizeViewport", SizeViewport, {-1, -1}},
+        {"MoveViewportOrg", MoveViewportOrg, {-1, -1}},
         {"ClearCanvas", ClearCanvas, {0, 0}},
+        {"DrawLines", DrawLines, {200, 50}},
+        {"ResetViewport", ResetViewport, {0, 0}},
     };
+    RECT client, pending = m_watch.TakeRepaint().rc;
+    GetClientRect(m_hwnd, &client);
+    ASSERT_TRUE(IsRectEmpty(&pending)) << "nothing to repaint at the start";
     for (const auto& step : steps) {
         POINT before = Position();
         step.run(m_hwnd);
@@ -106,6 +114,9 @@ TEST_F(Canvas, CommandsKeepTheStateTheOthersRelyOn)
         POINT want = step.position.x < 0 ? before : step.position;
         EXPECT_EQ(Position().x, want.x) << step.name;
         EXPECT_EQ(Position().y, want.y) << step.name;
+        wt::WatchWindow::Repaint r = m_watch.TakeRepaint();
+        EXPECT_TRUE(EqualRect(&r.rc, &client)) << step.name << ": the whole client area";
+        EXPECT_TRUE(r.erased) << step.name << ": with the background erased";
     }
     EXPECT_EQ(GetPixel(g_hdcCanvas, 150, 150), kWhite) << "cleared with the white brush";
 }

@@ -3,8 +3,6 @@
 // that survives whatever happens to the window.
 #include "drawing.h"
 
-#include <functional>
-
 using namespace dr;
 using wt::App;
 
@@ -84,56 +82,7 @@ TEST_P(DrawingExit, EndsWithExitCodeZero)
 
 namespace {
 
-// Things that happen to a window and make it repaint.
-struct Disturbance {
-    const char* name;
-    std::function<void(App&)> apply;
-};
-
-// A window of the test's own over the program's, then gone.
-void Cover(App& app)
-{
-    RECT rc;
-    GetWindowRect(app.Wnd(), &rc);
-    HWND cover = CreateWindowExA(WS_EX_TOPMOST, "STATIC", "", WS_POPUP | WS_VISIBLE | SS_BLACKRECT,
-                                 rc.left, rc.top, rc.right - rc.left, rc.bottom - rc.top, NULL,
-                                 NULL, NULL, NULL);
-    UpdateWindow(cover);
-    // The program's window shows the cover while it is there.
-    POINT pt = wt::ScreenPoint(app.Wnd(), 30, 30);
-    wt::WaitFor([&] {
-        HDC hdc = GetDC(NULL);
-        COLORREF c = GetPixel(hdc, pt.x, pt.y);
-        ReleaseDC(NULL, hdc);
-        return c == kBlack;
-    });
-    DestroyWindow(cover);
-    app.Settle();
-}
-
-void MinimiseAndRestore(App& app)
-{
-    ShowWindow(app.Wnd(), SW_MINIMIZE);
-    wt::WaitFor([&] { return IsIconic(app.Wnd()) != FALSE; });
-    ShowWindow(app.Wnd(), SW_RESTORE);
-    wt::WaitFor([&] { return !IsIconic(app.Wnd()); });
-    app.Settle();
-}
-
-void ShrinkAndGrow(App& app)
-{
-    SetClientSize(app, 60, 40);
-    SetClientSize(app, kClientCx, kClientCy);
-}
-
-const Disturbance kDisturbances[] = {
-    {"Covered", Cover},
-    {"Minimised", MinimiseAndRestore},
-    {"Resized", ShrinkAndGrow},
-};
-void PrintTo(const Disturbance& d, std::ostream* os) { *os << d.name; }
-
-class DrawingRepaint : public testing::TestWithParam<Disturbance> {};
+class DrawingRepaint : public testing::TestWithParam<wt::Disturbance> {};
 
 void DrawAll(App& app)
 {
@@ -180,5 +129,5 @@ INSTANTIATE_TEST_SUITE_P(Programs, DrawingExit,
                              return wt::Stem(std::get<0>(info.param).exe) + "_" +
                                     std::get<1>(info.param).name;
                          });
-INSTANTIATE_TEST_SUITE_P(Ways, DrawingRepaint, testing::ValuesIn(kDisturbances),
+INSTANTIATE_TEST_SUITE_P(Ways, DrawingRepaint, testing::ValuesIn(wt::kDisturbances),
                          [](const auto& info) { return std::string(info.param.name); });

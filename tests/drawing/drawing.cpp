@@ -55,12 +55,12 @@ int RunLength(const wt::Image& r, int x, int y, COLORREF c)
     return y1 - y0 + 1;
 }
 
-int FirstInk(const wt::Image& r, int x, int y)
+POINT FirstInk(const wt::Image& r, int x, int y, int dx, int dy)
 {
-    for (; y < r.top + r.cy; y++)
+    for (; r.At(x, y) != CLR_INVALID; x += dx, y += dy)
         if (r.At(x, y) != kWhite)
-            return y;
-    return -1;
+            return POINT{x, y};
+    return POINT{-1, -1};
 }
 
 RECT InkBounds(const wt::Image& r)

@@ -37,8 +37,10 @@ wt::Image Picture(HWND hwnd, int top = 0);
 // Length of the vertical run of colour c in column x that contains row y
 // (0 when (x, y) has another colour).
 int RunLength(const wt::Image& r, int x, int y, COLORREF c);
-// The first row at or below y in column x whose pixel is not white; -1 if none.
-int FirstInk(const wt::Image& r, int x, int y);
+// The first pixel that is not white met from (x, y) on in steps of
+// (dx, dy), e.g. (0, 1) down a column; (-1, -1) if the scan leaves the
+// picture first.
+POINT FirstInk(const wt::Image& r, int x, int y, int dx, int dy);
 // The smallest rectangle holding every non-white pixel (empty if none).
 RECT InkBounds(const wt::Image& r);
 // Whether any pixel within distance d (a square) of (x, y) has colour c.

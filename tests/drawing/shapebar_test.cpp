@@ -4,17 +4,23 @@
 
 #include <commctrl.h>
 
+#include <ostream>
+
 #include "resource.h"
 
 using namespace dr;
 using wt::App;
 using wt::Image;
+using wt::Repeat;
 
 namespace {
 
+// The toolbar is the main window's child with control id 100.
+constexpr int kToolbarId = 100;
+
 HWND Toolbar(const App& app)
 {
-    return GetDlgItem(app.Wnd(), IDC_TOOLBAR);
+    return GetDlgItem(app.Wnd(), kToolbarId);
 }
 
 // The client row below the toolbar.
@@ -39,12 +45,6 @@ POINT ButtonCentre(const App& app, int id)
 void PointerAway(const App& app)
 {
     wt::MoveMouse(wt::ScreenPoint(app.Wnd(), kClientCx - 5, kClientCy - 5));
-}
-
-void Repeat(App& app, WORD id, int times)
-{
-    for (int i = 0; i < times; i++)
-        app.Command(id);
 }
 
 // A started shapebar, sized as the tests want it, the pointer off the toolbar.
@@ -267,11 +267,60 @@ INSTANTIATE_TEST_SUITE_P(Ways, ShapebarAbout,
                                     std::get<1>(info.param).name;
                          });
 
-TEST(Shapebar, HideAndShowSetTheWantedState)
+namespace {
+
+// A toolbar button as TB_GETBUTTON gives it.
+struct ButtonRecord {
+    int iBitmap, idCommand;
+    BYTE fsState, fsStyle;
+    DWORD_PTR dwData;
+    INT_PTR iString;
+    bool operator==(const ButtonRecord&) const = default;
+};
+std::ostream& operator<<(std::ostream& os, const ButtonRecord& b)
+{
+    return os << "image " << b.iBitmap << ", command " << b.idCommand << ", state 0x" << std::hex
+              << (int)b.fsState << ", style 0x" << (int)b.fsStyle << std::dec << ", data "
+              << b.dwData << ", string " << b.iString;
+}
+
+}  // namespace
+
+// The toolbar as made, then "&Hide" and "&Show", each only setting the
+// wanted state.
+TEST(Shapebar, ToolbarAsMadeThenHiddenAndShown)
 {
     App app("shapebar.exe");
     Ready(app);
     HWND hTb = Toolbar(app);
+    ASSERT_TRUE(hTb) << "no child with id " << kToolbarId;
+    EXPECT_EQ(wt::ClassName(hTb), TOOLBARCLASSNAMEA);
+    EXPECT_EQ(GetParent(hTb), app.Wnd());
+    // WS_CHILD | WS_VISIBLE | WS_BORDER | TBSTYLE_TOOLTIPS; the toolbar adds
+    // its own common-control bits in the low word.
+    LONG style = GetWindowLongA(hTb, GWL_STYLE);
+    EXPECT_EQ(style & 0xFFFF0000, (LONG)0x50800000) << std::hex << style;
+    EXPECT_EQ(style & 0xFF00, TBSTYLE_TOOLTIPS) << std::hex << style;
+
+    // Left to right: three shape buttons, a separator, Size and Org, a
+    // separator, About.
+    const BYTE on = TBSTATE_ENABLED, button = TBSTYLE_BUTTON, sep = TBSTYLE_SEP;
+    const ButtonRecord expected[] = {
+        {0, 40001, on, button, 0, 0}, {1, 40002, on, button, 0, 0}, {2, 40004, on, button, 0, 0},
+        {0, 0, on, sep, 0, 0},        {3, 40006, on, button, 0, 0}, {4, 40007, on, button, 0, 0},
+        {0, 0, on, sep, 0, 0},        {5, 301, on, button, 0, 0},
+    };
+    ASSERT_EQ(SendMessageA(hTb, TB_BUTTONCOUNT, 0, 0), (LRESULT)std::size(expected));
+    for (int i = 0; i < (int)std::size(expected); i++) {
+        TBBUTTON tbb{};
+        ASSERT_TRUE(wt::SendWithRecord(hTb, TB_GETBUTTON, i, &tbb)) << "button " << i;
+        ButtonRecord got = {tbb.iBitmap, tbb.idCommand, tbb.fsState, tbb.fsStyle, tbb.dwData, tbb.iString};
+        // A separator has no string to give: Wine's toolbar says -1.
+        if (got.fsStyle == TBSTYLE_SEP)
+            got.iString = 0;
+        EXPECT_EQ(got, expected[i]) << "button " << i;
+    }
+
     RECT start;
     GetWindowRect(hTb, &start);
     ASSERT_TRUE(IsWindowVisible(hTb));

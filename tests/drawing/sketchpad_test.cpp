@@ -119,46 +119,65 @@ TEST(Sketchpad, SecondLinesStartsWhereTheFirstEnded)
 
 namespace {
 
-// An outline met going down a column: the first pixel that is not white at
-// or below row from should be at about row edge, one pixel of the outline's
-// colour, and the pixel under it should be the shape's inside.
+// An outline met by a scan from a point in one direction: the first pixel
+// that is not white should lie at row or column `edge` (within `slack`),
+// have the outline's colour, and the next pixel on should be the shape's
+// inside. Scans down, up, right and left give each shape's extent both ways.
+enum Dir { kDown, kUp, kRight, kLeft };
 struct Edge {
     const char* name;
-    int x, from, edge;
+    int x, y;  // where the scan starts
+    Dir dir;
+    int edge, slack;
     COLORREF outline, inside;
 };
 
 void ExpectEdges(const Image& r, const Edge* edges, size_t n)
 {
+    static const POINT kStep[] = {{0, 1}, {0, -1}, {1, 0}, {-1, 0}};
     for (size_t i = 0; i < n; i++) {
         const Edge& e = edges[i];
-        int y = FirstInk(r, e.x, e.from);
-        EXPECT_NEAR(y, e.edge, 1) << e.name;
-        EXPECT_EQ(Hex(r.At(e.x, y)), Hex(e.outline)) << e.name << ": outline colour";
-        EXPECT_EQ(RunLength(r, e.x, y, e.outline), 1) << e.name << ": one pixel wide";
-        EXPECT_EQ(Hex(r.At(e.x, y + 1)), Hex(e.inside)) << e.name << ": inside";
+        POINT step = kStep[e.dir];
+        POINT hit = FirstInk(r, e.x, e.y, step.x, step.y);
+        EXPECT_NEAR(step.x ? hit.x : hit.y, e.edge, e.slack) << e.name;
+        EXPECT_EQ(Hex(r.At(hit.x, hit.y)), Hex(e.outline)) << e.name << ": outline colour";
+        EXPECT_EQ(Hex(r.At(hit.x + step.x, hit.y + step.y)), Hex(e.inside))
+            << e.name << ": one pixel, then the inside";
     }
 }
 
 }  // namespace
 
+// Rectangle (l, t, r, b) outlines columns l and r - 1, rows t and b - 1.
 TEST(Sketchpad, RectanglesFirstAreOwnPenOutlines)
 {
     App app("sketchpad.exe");
     SetClientSize(app, kClientCx, kClientCy);
     app.Command(IDM_RECTANGLES);
     const Edge edges[] = {
-        {"outer rectangle, top", 75, 0, 50, kBlack, kWhite},
-        {"outer rectangle, bottom", 75, 51, 299, kBlack, kWhite},
-        {"inner rectangle (g_hPen1), top", 110, 51, 100, kRed, kWhite},
-        {"inner rectangle (g_hPen1), bottom", 110, 101, 199, kRed, kWhite},
-        {"rounded rectangle, top", 210, 51, 125, kBlack, kWhite},
-        {"rounded rectangle, bottom", 210, 126, 239, kBlack, kWhite},
-        {"rounded rectangle inside the inner one, top", 160, 101, 125, kBlack, kWhite},
+        {"outer rectangle, top", 75, 0, kDown, 50, 0, kBlack, kWhite},
+        {"outer rectangle, bottom", 75, 359, kUp, 299, 0, kBlack, kWhite},
+        {"outer rectangle, left", 0, 75, kRight, 50, 0, kBlack, kWhite},
+        {"outer rectangle, right", 359, 75, kLeft, 299, 0, kBlack, kWhite},
+        {"inner rectangle (g_hPen1), top", 110, 51, kDown, 100, 0, kRed, kWhite},
+        {"inner rectangle (g_hPen1), bottom", 110, 298, kUp, 199, 0, kRed, kWhite},
+        {"inner rectangle (g_hPen1), left", 51, 110, kRight, 100, 0, kRed, kWhite},
+        {"inner rectangle (g_hPen1), right", 298, 110, kLeft, 199, 0, kRed, kWhite},
+        {"rounded rectangle, top", 210, 51, kDown, 125, 0, kBlack, kWhite},
+        {"rounded rectangle, bottom", 210, 298, kUp, 239, 0, kBlack, kWhite},
+        {"rounded rectangle, left", 101, 180, kRight, 125, 0, kBlack, kWhite},
+        {"rounded rectangle, right", 298, 210, kLeft, 219, 0, kBlack, kWhite},
+        {"rounded rectangle inside the inner one, top", 160, 101, kDown, 125, 0, kBlack, kWhite},
     };
-    ExpectEdges(Picture(app.Wnd()), edges, std::size(edges));
+    Image r = Picture(app.Wnd());
+    ExpectEdges(r, edges, std::size(edges));
+    // The inner rectangle comes last: where it crosses the rounded one, its
+    // colour is on top.
+    EXPECT_EQ(Hex(r.At(125, 199)), Hex(kRed)) << "inner bottom over rounded left";
+    EXPECT_EQ(Hex(r.At(199, 125)), Hex(kRed)) << "inner right over rounded top";
 }
 
+// An ellipse's outermost pixels may differ by one between rasterisers.
 TEST(Sketchpad, EllipsesFirstAreFilledWithOwnPenOutlines)
 {
     App app("sketchpad.exe");
@@ -166,9 +185,18 @@ TEST(Sketchpad, EllipsesFirstAreFilledWithOwnPenOutlines)
     app.Command(IDM_ELLIPSES);
     Image r = Picture(app.Wnd());
     const Edge edges[] = {
-        {"small blue ellipse, top", 75, 150, 200, kBlack, kBlue},
-        {"wide blue ellipse, top", 177, 0, 25, kBlack, kBlue},
-        {"green circle (g_hPen1), top", 110, 95, 120, kRed, kGreen},
+        {"small blue ellipse, top", 75, 150, kDown, 200, 1, kBlack, kBlue},
+        {"small blue ellipse, bottom", 75, 359, kUp, 279, 1, kBlack, kBlue},
+        {"small blue ellipse, left", 0, 240, kRight, 50, 1, kBlack, kBlue},
+        {"small blue ellipse, right", 140, 240, kLeft, 99, 1, kBlack, kBlue},
+        {"wide blue ellipse, top", 177, 0, kDown, 25, 1, kBlack, kBlue},
+        {"wide blue ellipse, bottom", 177, 104, kUp, 99, 1, kBlack, kBlue},
+        {"wide blue ellipse, left", 0, 62, kRight, 75, 1, kBlack, kBlue},
+        {"wide blue ellipse, right", 359, 62, kLeft, 279, 1, kBlack, kBlue},
+        {"green circle (g_hPen1), top", 110, 95, kDown, 120, 1, kRed, kGreen},
+        {"green circle (g_hPen1), bottom", 150, 230, kUp, 199, 1, kRed, kGreen},
+        {"green circle (g_hPen1), left", 0, 150, kRight, 100, 1, kRed, kGreen},
+        {"green circle (g_hPen1), right", 260, 150, kLeft, 199, 1, kRed, kGreen},
     };
     ExpectEdges(r, edges, std::size(edges));
     EXPECT_EQ(r.At(75, 240), kBlue);

@@ -6,14 +6,9 @@
 using namespace dr;
 using wt::App;
 using wt::Image;
+using wt::Repeat;
 
 namespace {
-
-void Repeat(App& app, WORD id, int times)
-{
-    for (int i = 0; i < times; i++)
-        app.Command(id);
-}
 
 // sketchpad's picture after the given commands.
 Image SketchpadPicture(std::initializer_list<WORD> ids)

@@ -1,6 +1,6 @@
 // The application frame: class registration by Windows version, the class
 // record, the main window, exit codes, the shared About box, and the
-// version block (version.rci) as each program fills it.
+// version block (version.rci) as each program fills it, with the server's own.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -150,11 +150,15 @@ TEST_P(FrameProgram, ExitAndCloseEndWithCodeZero)
     }
 }
 
-TEST_P(FrameProgram, SecondInstanceStarts)
+TEST_P(FrameProgram, SecondInstanceStartsWithItsShowCommand)
 {
+    // The second started as a shortcut set to "Maximized" starts it: the
+    // window is shown with the show command given to WinMain.
     App first(GetParam().exe);
-    App second(GetParam().exe);
+    App second(GetParam().exe, SW_SHOWMAXIMIZED);
     EXPECT_NE(first.Wnd(), second.Wnd());
+    EXPECT_FALSE(IsZoomed(first.Wnd()));
+    EXPECT_TRUE(IsZoomed(second.Wnd()));
     second.Command(IDM_EXIT);
     EXPECT_EQ(second.WaitExit(), 0u);
     EXPECT_TRUE(first.Running());
@@ -258,28 +262,64 @@ TEST(AboutDlgProc, NothingElseClosesIt)
         EXPECT_EQ(RunAboutBox(input, false), 42);
 }
 
-// --- the version block (version.rci) as each program fills it -------------------
+// --- the version blocks: the frame's (version.rci) as each program fills it,
+// and the server's own ----------------------------------------------------------
 
 namespace {
 
-// The texts a program's script sets; the rest of the block is the same for all.
+// A program's version block: the file and product version (alike, minor
+// parts 0), the flags, and each string table in the order of the
+// translations with every standard entry ("(none)" where none is found; the
+// copyright line's start only).
 struct VersionRow {
     const char* exe;
-    const char* company;
-    const char* description;
-    const char* internalName;
-    const char* trademarks;
-    const char* product;
+    DWORD versionMS;
+    DWORD flags;
+    std::vector<std::pair<DWORD, std::string>> tables;  // translation, entries
 };
 
+const char* const kVersionKeys[] = {"CompanyName",      "FileDescription", "FileVersion",
+                                    "InternalName",     "LegalCopyright",  "LegalTrademarks",
+                                    "OriginalFilename", "ProductName",     "ProductVersion"};
+
+// The entries of version.rci: the texts a program's script sets, the rest
+// the same for all.
+std::string FrameEntries(const char* company, const char* description, const char* internalName,
+                         const char* trademarks, const char* product)
+{
+    return std::string("CompanyName=") + company + "\nFileDescription=" + description +
+           "\nFileVersion=1.0\nInternalName=" + internalName +
+           "\nLegalCopyright=Copyright\nLegalTrademarks=" + trademarks +
+           "\nOriginalFilename=\nProductName=" + product + "\nProductVersion=1.0\n";
+}
+
+// The server's: every entry present, all empty but the names.
+std::string ServerEntries(const char* internalName)
+{
+    return std::string("CompanyName=\nFileDescription=\nFileVersion=\nInternalName=") +
+           internalName +
+           "\nLegalCopyright=\nLegalTrademarks=\nOriginalFilename=\nProductName=Server"
+           "\nProductVersion=\n";
+}
+
+constexpr DWORD kFrameFlags = 0x0B;  // VS_FF_DEBUG | VS_FF_PRERELEASE | VS_FF_PRIVATEBUILD
+constexpr DWORD kUsUnicode = 0x040904B0, kUs1252 = 0x040904E4, kJapanese1252 = 0x041104E4;
+
 const VersionRow kVersionRows[] = {
-    {"skeleton.exe", "GenericCompany", "GenericApplication", "1.0", "Generic Trademarl.",
-     "Generic Application."},
-    {"pagedeck.exe", "GenericCompany", "GenericApplication", "1.0", "Generic Trademark.",
-     "Generic Application."},
-    {"branchview.exe", "GenericCompany", "GenericApplication", "1.0", "Generic Trademark.",
-     "Generic Application."},
-    {"restypes.exe", "Your Company", "My Application", "MyApp", "Legal Notice", "My Application"},
+    {"skeleton.exe", 0x00030003, kFrameFlags,
+     {{kUsUnicode, FrameEntries("GenericCompany", "GenericApplication", "1.0", "Generic Trademarl.",
+                                "Generic Application.")}}},
+    {"pagedeck.exe", 0x00030003, kFrameFlags,
+     {{kUsUnicode, FrameEntries("GenericCompany", "GenericApplication", "1.0", "Generic Trademark.",
+                                "Generic Application.")}}},
+    {"branchview.exe", 0x00030003, kFrameFlags,
+     {{kUsUnicode, FrameEntries("GenericCompany", "GenericApplication", "1.0", "Generic Trademark.",
+                                "Generic Application.")}}},
+    {"restypes.exe", 0x00030003, kFrameFlags,
+     {{kUsUnicode,
+       FrameEntries("Your Company", "My Application", "MyApp", "Legal Notice", "My Application")}}},
+    {"server.exe", 0x00040000, 0,
+     {{kUs1252, ServerEntries("Server")}, {kJapanese1252, ServerEntries("")}}},
 };
 
 void PrintTo(const VersionRow& r, std::ostream* os) { *os << r.exe; }
@@ -297,40 +337,34 @@ TEST_P(VersionResource, FixedPartStringsAndTranslation)
     const VS_FIXEDFILEINFO* ffi = info.Fixed();
     ASSERT_TRUE(ffi);
     EXPECT_EQ(ffi->dwSignature, 0xFEEF04BDu);
-    EXPECT_EQ(ffi->dwFileVersionMS, 0x00030003u);
+    EXPECT_EQ(ffi->dwFileVersionMS, row.versionMS);
     EXPECT_EQ(ffi->dwFileVersionLS, 0u);
-    EXPECT_EQ(ffi->dwProductVersionMS, 0x00030003u);
+    EXPECT_EQ(ffi->dwProductVersionMS, row.versionMS);
     EXPECT_EQ(ffi->dwProductVersionLS, 0u);
     EXPECT_EQ(ffi->dwFileFlagsMask, 0x3Fu);
-    EXPECT_EQ(ffi->dwFileFlags, 0x0Bu);  // VS_FF_DEBUG | VS_FF_PRERELEASE | VS_FF_PRIVATEBUILD
+    EXPECT_EQ(ffi->dwFileFlags, row.flags);
     EXPECT_EQ(ffi->dwFileOS, (DWORD)VOS__WINDOWS32);
     EXPECT_EQ(ffi->dwFileType, (DWORD)VFT_APP);
     EXPECT_EQ(ffi->dwFileSubtype, 0u);
     EXPECT_EQ(ffi->dwFileDateMS | ffi->dwFileDateLS, 0u);
 
-    // Every entry of the block "040904B0", "(none)" where none is found;
-    // OriginalFilename present and empty, the copyright line's start only.
-    std::string entries;
-    for (const char* key : {"CompanyName", "FileDescription", "FileVersion", "InternalName",
-                            "LegalCopyright", "LegalTrademarks", "OriginalFilename", "ProductName",
-                            "ProductVersion"}) {
-        std::string text;
-        if (!info.String("040904B0", key, &text))
-            text = "(none)";
-        else if (strcmp(key, "LegalCopyright") == 0)
-            text = text.substr(0, 9);
-        entries += std::string(key) + "=" + text + "\n";
+    std::vector<DWORD> translations;
+    for (const auto& [translation, expected] : row.tables) {
+        translations.push_back(translation);
+        std::string table = wt::VersionTable(translation), entries;
+        for (const char* key : kVersionKeys) {
+            std::string text;
+            if (!info.String(table, key, &text))
+                text = "(none)";
+            else if (strcmp(key, "LegalCopyright") == 0)
+                text = text.substr(0, 9);
+            entries += std::string(key) + "=" + text + "\n";
+        }
+        EXPECT_EQ(entries, expected) << table;
     }
-    EXPECT_EQ(entries, std::string("CompanyName=") + row.company +
-                           "\nFileDescription=" + row.description +
-                           "\nFileVersion=1.0\nInternalName=" + row.internalName +
-                           "\nLegalCopyright=Copyright\nLegalTrademarks=" + row.trademarks +
-                           "\nOriginalFilename=\nProductName=" + row.product +
-                           "\nProductVersion=1.0\n");
-
-    // One translation (4 bytes): English (United States), Unicode.
-    EXPECT_EQ(info.Length("\\VarFileInfo\\Translation"), 4);
-    EXPECT_EQ(info.Translations(), std::vector<DWORD>{0x040904B0});
+    // Four bytes a translation: language, code page.
+    EXPECT_EQ(info.Length("\\VarFileInfo\\Translation"), 4 * (int)translations.size());
+    EXPECT_EQ(info.Translations(), translations);
 }
 
 INSTANTIATE_TEST_SUITE_P(Programs, VersionResource, testing::ValuesIn(kVersionRows),

@@ -27,6 +27,7 @@
 
 using wt::App;
 using wt::Image;
+using wt::Repeat;
 
 namespace {
 
@@ -77,12 +78,6 @@ void PointerAway()
 void Commands(App& app, std::initializer_list<WORD> ids)
 {
     for (WORD id : ids)
-        app.Command(id);
-}
-
-void Repeat(App& app, WORD id, int times)
-{
-    for (int i = 0; i < times; i++)
         app.Command(id);
 }
 

@@ -3,6 +3,7 @@
 // the system finds them (FindResourceExA on the file loaded as data). Each
 // template and group is written out as lines, the row likewise, so that a
 // mistyped coordinate, style, id or image size shows as one differing line.
+// Templates are read and written out by the test driver (DescribeDlgTemplate).
 // Each program is a case of its own: Tables/Program.<check>/<program>.
 #include <gtest/gtest.h>
 
@@ -10,7 +11,6 @@
 #include <cstring>
 #include <memory>
 #include <set>
-#include <sstream>
 #include <string>
 
 #include "exenames.h"
@@ -21,13 +21,6 @@
 namespace {
 
 using Lines = std::vector<std::string>;
-
-std::string Hex(DWORD value)
-{
-    char buf[16];
-    snprintf(buf, sizeof buf, "0x%08lX", (unsigned long)value);
-    return buf;
-}
 
 // "#n": how rows write an ordinal (a resource id, a class or text ordinal).
 std::string Ordinal(unsigned n)
@@ -105,131 +98,34 @@ std::set<std::string> List(HMODULE h, LPCSTR type)
 
 // --- dialog templates ---------------------------------------------------------
 
-// Reads a plain dialog template (DLGTEMPLATE and its DLGITEMTEMPLATEs).
-class TemplateReader {
-public:
-    explicit TemplateReader(const std::vector<BYTE>& bytes) : m_bytes(bytes) {}
-
-    bool ok() const { return m_ok; }
-
-    DWORD Dword() { return (DWORD)Word() | (DWORD)Word() << 16; }
-    short Short() { return (short)Word(); }
-    WORD Word()
-    {
-        if (m_at + 2 > m_bytes.size()) {
-            m_ok = false;
-            return 0;
-        }
-        WORD w = (WORD)(m_bytes[m_at] | m_bytes[m_at + 1] << 8);
-        m_at += 2;
-        return w;
-    }
-    // A zero-terminated UTF-16 string, in code page 1255.
-    std::string String()
-    {
-        std::wstring wide;
-        while (m_ok)
-            if (WORD c = Word())
-                wide += (wchar_t)c;
-            else
-                break;
-        if (wide.empty())
-            return "";
-        char buf[1024] = "";
-        WideCharToMultiByte(1255, 0, wide.c_str(), (int)wide.size(), buf, sizeof buf - 1, NULL, NULL);
-        return buf;
-    }
-    // A name or an ordinal: "" for none, "#n" for ordinal n.
-    std::string NameOrOrdinal()
-    {
-        if (m_at + 2 <= m_bytes.size() && m_bytes[m_at] == 0xFF && m_bytes[m_at + 1] == 0xFF) {
-            Word();
-            return Ordinal(Word());
-        }
-        return String();
-    }
-    void AlignDword() { m_at = (m_at + 3) & ~(size_t)3; }
-    void Skip(size_t n) { m_at += n; }
-
-private:
-    const std::vector<BYTE>& m_bytes;
-    size_t m_at = 0;
-    bool m_ok = true;
-};
-
-// The predefined control classes by their ordinals, and by name whatever the
-// case: the system matches class names without regard to case.
-std::string ClassText(const std::string& cls)
-{
-    static const char* const kPredefined[] = {"Button", "Edit", "Static", "ListBox", "ScrollBar",
-                                              "ComboBox"};
-    for (int i = 0; i < (int)std::size(kPredefined); i++)
-        if (cls == Ordinal(0x80 + i) || Lower(cls) == Lower(kPredefined[i]))
-            return kPredefined[i];
-    return Lower(cls);
-}
-
-std::string Quoted(const std::string& s) { return std::string(1, '"').append(s).append(1, '"'); }
-
-std::string DialogLine(short x, short y, short cx, short cy, DWORD style, DWORD exStyle,
-                       const std::string& menu, const std::string& cls, const std::string& caption,
-                       WORD pointSize, const std::string& face)
-{
-    std::ostringstream line;
-    line << "DIALOG " << x << "," << y << " " << cx << "x" << cy << " style " << Hex(style)
-         << " exstyle " << Hex(exStyle) << " menu " << Quoted(menu) << " class " << Quoted(cls)
-         << " caption " << Quoted(caption);
-    if (style & DS_SETFONT)
-        line << " font " << pointSize << " " << Quoted(face);
-    return line.str();
-}
-
-std::string ControlLine(const std::string& cls, int id, const std::string& text, short x, short y,
-                        short cx, short cy, DWORD style, DWORD exStyle)
-{
-    std::ostringstream line;
-    line << ClassText(cls) << " id " << id << " " << Quoted(text) << " " << x << "," << y << " "
-         << cx << "x" << cy << " style " << Hex(style) << " exstyle " << Hex(exStyle);
-    return line.str();
-}
-
+// The driver's reader and lines for both sides: a row is made into the
+// template it stands for.
 Lines DescribeRow(const DialogRow& d)
 {
-    Lines lines = {DialogLine(d.x, d.y, d.cx, d.cy, d.style, d.exStyle, d.menu, d.windowClass,
-                              d.caption, d.pointSize, d.face)};
+    wt::DlgTemplate t;
+    t.x = d.x;
+    t.y = d.y;
+    t.cx = d.cx;
+    t.cy = d.cy;
+    t.style = d.style;
+    t.exStyle = d.exStyle;
+    t.menu = d.menu;
+    t.cls = d.windowClass;
+    t.caption = d.caption;
+    t.pointSize = d.pointSize;
+    t.face = d.face;
     for (const ControlRow& c : d.controls)
-        lines.push_back(ControlLine(c.cls, c.id, c.text, c.x, c.y, c.cx, c.cy, c.style, c.exStyle));
-    return lines;
+        t.items.push_back({c.cls, c.id, c.text, c.x, c.y, c.cx, c.cy, c.style, c.exStyle});
+    return wt::DescribeDlgTemplate(t);
 }
 
 Lines DescribeTemplate(const std::vector<BYTE>& bytes)
 {
-    TemplateReader r(bytes);
-    if (bytes.size() >= 4 && bytes[0] == 1 && bytes[1] == 0 && bytes[2] == 0xFF && bytes[3] == 0xFF)
-        return {"an extended template (DLGTEMPLATEEX), not a plain one"};
-    DWORD style = r.Dword(), exStyle = r.Dword();
-    WORD count = r.Word();
-    short x = r.Short(), y = r.Short(), cx = r.Short(), cy = r.Short();
-    std::string menu = r.NameOrOrdinal(), cls = r.NameOrOrdinal(), caption = r.String();
-    WORD pointSize = 0;
-    std::string face;
-    if (style & DS_SETFONT) {
-        pointSize = r.Word();
-        face = r.String();
-    }
-    Lines lines = {DialogLine(x, y, cx, cy, style, exStyle, menu, cls, caption, pointSize, face)};
-    for (WORD i = 0; i < count && r.ok(); i++) {
-        r.AlignDword();
-        DWORD itemStyle = r.Dword(), itemExStyle = r.Dword();
-        short ix = r.Short(), iy = r.Short(), icx = r.Short(), icy = r.Short();
-        int id = (short)r.Word();
-        std::string itemClass = r.NameOrOrdinal(), text = r.NameOrOrdinal();
-        r.Skip(r.Word());  // creation data
-        lines.push_back(ControlLine(itemClass, id, text, ix, iy, icx, icy, itemStyle, itemExStyle));
-    }
-    if (!r.ok())
-        lines.push_back("the template ends early");
-    return lines;
+    wt::DlgTemplate t;
+    std::string error;
+    if (!wt::ReadDlgTemplate(bytes.data(), bytes.size(), &t, &error))
+        return {error};
+    return wt::DescribeDlgTemplate(t);
 }
 
 // --- icon groups and bitmaps ----------------------------------------------------

@@ -113,8 +113,14 @@ TEST(ResTypes, StartsWithItsTitleMenuAndAnEmptyList)
 
     HWND hList = ListBox(app);
     ASSERT_TRUE(hList);
-    EXPECT_EQ(GetDlgCtrlID(hList), IDC_TYPELIST);
-    EXPECT_EQ(GetDlgItem(app.Wnd(), IDC_TYPELIST), hList);
+    EXPECT_EQ(GetDlgCtrlID(hList), 101);
+    EXPECT_EQ(GetDlgItem(app.Wnd(), 101), hList);
+    // Made in WM_CREATE with g_hInst, which the frame sets before it
+    // creates the main window: the program's own instance, as the main
+    // window's.
+    HINSTANCE hInst = (HINSTANCE)GetWindowLongPtrA(app.Wnd(), GWLP_HINSTANCE);
+    ASSERT_TRUE(hInst);
+    EXPECT_EQ((HINSTANCE)GetWindowLongPtrA(hList, GWLP_HINSTANCE), hInst);
     EXPECT_EQ(GetWindow(GetWindow(app.Wnd(), GW_CHILD), GW_HWNDNEXT), nullptr) << "one child";
     EXPECT_EQ(wt::Text(hList), "");
     EXPECT_EQ(SendMessageA(hList, LB_GETCOUNT, 0, 0), 0);

@@ -20,17 +20,40 @@ wt::PipeClient& Chat::Open()
 wt::PipeClient& Chat::Join(const std::string& name)
 {
     SCOPED_TRACE("joining " + name.substr(0, 20));
+    BlackenSpot();
     wt::PipeClient& c = Open();
     EXPECT_TRUE(c.Send(name));
     ExpectAll("");
+    AwaitRepaint();
     return c;
 }
 
 void Chat::Leave(size_t i)
 {
+    BlackenSpot();
     clients[i]->Close();
     live[i] = false;
     ExpectAll("");
+    AwaitRepaint();
+}
+
+// Right of the longest name, above the second row: only an erase paints it.
+constexpr RECT kSpot = {480, 0, 496, 16};
+
+void Chat::BlackenSpot()
+{
+    HDC hdc = GetDC(app.Wnd());
+    PatBlt(hdc, kSpot.left, kSpot.top, kSpot.right - kSpot.left, kSpot.bottom - kSpot.top, BLACKNESS);
+    ReleaseDC(app.Wnd(), hdc);
+    // Read back, so that it reaches the screen before the server's repaint.
+    EXPECT_TRUE(wt::WaitFor([&] { return wt::Pixel(app.Wnd(), kSpot.left, kSpot.top) == 0; }));
+}
+
+void Chat::AwaitRepaint()
+{
+    EXPECT_TRUE(wt::WaitFor([&] {
+        return wt::Pixel(app.Wnd(), kSpot.left, kSpot.top) == RGB(255, 255, 255);
+    })) << "no repaint after the broadcast";
 }
 
 void Chat::ExpectAll(const std::string& msg, size_t except)
@@ -92,6 +115,24 @@ std::vector<DWORD> Expected(const char* picture, const std::string& name, std::v
     return px;
 }
 }  // namespace
+
+void HoldBroadcast(wt::PipeClient& idle, wt::PipeClient& sender, const std::string& filler)
+{
+    ASSERT_TRUE(sender.Send(filler));
+    ASSERT_EQ(sender.Next(), filler);
+    ASSERT_TRUE(sender.Send(filler));
+    // Wine counts a pending write's bytes in the reader's queue already.
+    ASSERT_TRUE(wt::WaitFor([&] { return idle.Queued() >= 2 * filler.size(); })) << idle.Queued();
+}
+
+void Blacken(HWND hwnd)
+{
+    HDC hdc = GetDC(hwnd);
+    PatBlt(hdc, 0, 0, 500, 100, BLACKNESS);
+    ReleaseDC(hwnd, hdc);
+    // Read back, so that it reaches the screen before the server's repaint.
+    EXPECT_TRUE(wt::WaitFor([&] { return wt::Pixel(hwnd, 499, 99) == 0; }));
+}
 
 bool Broken(const std::string& next)
 {

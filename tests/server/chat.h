@@ -13,6 +13,11 @@ namespace chat {
 // server.exe and its clients. Join opens the pipe (waiting for the next
 // instance), sends the name and takes the empty announcement from every
 // live client.
+//
+// A client published while a broadcast is under way receives it too, so
+// Join and Leave return only once their broadcast has run to its end: its
+// last step asks for a repaint, which erases a spot of the window that no
+// row covers and that the test has blackened before.
 class Chat {
 public:
     Chat() : app("server.exe") {}
@@ -27,6 +32,10 @@ public:
     void Leave(size_t i);
     // Every live client but `except` receives msg next.
     void ExpectAll(const std::string& msg, size_t except = SIZE_MAX);
+
+private:
+    void BlackenSpot();
+    void AwaitRepaint();
 };
 
 // Whether row i of the window shows the bitmap `picture` ("MidLive", ...) at
@@ -34,6 +43,14 @@ public:
 // With repaint, the test asks for the repaints itself (for changes that
 // the server shows only from the next repaint on).
 bool ShowsRow(HWND hwnd, int i, const char* picture, const std::string& name, bool repaint = false);
+// Holds a broadcast of sender's at idle, a client before it in the table
+// that does not read: the first filler fills idle's 1000-byte buffer and
+// the sender takes its copy; the write of the second to idle stays pending,
+// and the sender's thread with it, holding back the clients after idle.
+void HoldBroadcast(wt::PipeClient& idle, wt::PipeClient& sender, const std::string& filler);
+// Paints the rows' area black from outside the server, so that only a
+// repaint that erases the background makes it white again.
+void Blacken(HWND hwnd);
 // Whether a receive failed as the server's end of a pipe goes: broken or
 // disconnected.
 bool Broken(const std::string& next);

@@ -59,7 +59,7 @@ TEST(ServerLoad, ClientBeyondTheTableIsRefusedWithoutARecord)
             return late->IsOpen();
         }));
         late->Send("late");
-        EXPECT_TRUE(chat::Broken(late->Next()));
+        EXPECT_EQ(late->Next(), "<error 233>");  // disconnected: the pipe is not connected
     }
     // No announcement went out for the refused: the next message is this one.
     ASSERT_TRUE(chat.clients[99]->Send("after"));
@@ -183,9 +183,7 @@ TEST(ServerLoad, ClientThatStopsReadingStallsOnlyWhatReachesIt)
 
     // The painting does not wait for it: wipe the window, and it repaints.
     HWND hwnd = chat.app.Wnd();
-    HDC hdc = GetDC(hwnd);
-    PatBlt(hdc, 0, 0, 500, 100, BLACKNESS);
-    ReleaseDC(hwnd, hdc);
+    chat::Blacken(hwnd);
     EXPECT_TRUE(chat::ShowsRow(hwnd, 1, "MidLive", "idle", true));
     EXPECT_TRUE(chat::ShowsRow(hwnd, 2, "EndLive", "sender"));
     EXPECT_LT(idle.Queued(), 3000u);  // still held: not every message reached idle

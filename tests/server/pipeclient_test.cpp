@@ -47,6 +47,21 @@ TEST(Pipeclient, ScriptedSenderAndListener)
         EXPECT_TRUE(listener.Shows(line)) << listener.Output();
 }
 
+// A typed line longer than a message goes as its first 1000 bytes, once;
+// the rest of the line is dropped, and standard error says so.
+TEST(Pipeclient, LongLineIsCutToOneMessage)
+{
+    chat::Chat chat;
+    wt::PipeClient& ear = chat.Join("ear");
+    ClientProcess typist("-n typist");
+    EXPECT_EQ(ear.Next(), "");  // the typist's announcement
+    typist.Type(std::string(5000, 'x'));
+    typist.Type("next");
+    EXPECT_EQ(ear.Next(), std::string(1000, 'x'));
+    EXPECT_EQ(ear.Next(), "next");
+    EXPECT_TRUE(typist.Shows("pipeclient: line cut to 1000 bytes")) << typist.Output();
+}
+
 TEST(Pipeclient, NoServerIsAClearErrorWithExitCode2)
 {
     ClientProcess client("-n nobody");

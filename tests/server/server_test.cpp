@@ -68,7 +68,9 @@ TEST(Server, AnnouncesEachNewClientToEveryLiveClient)
     chat.Join("one");   // Join checks the empty message at every live client
     chat.Join("two");
     chat.Join("three");
-    EXPECT_EQ(chat.clients[0]->Queued(), 0u);  // one announcement each, no more
+    // One announcement each, no more: the next message is the next one sent.
+    ASSERT_TRUE(chat.clients[2]->Send("next"));
+    chat.ExpectAll("next");
 }
 
 // Messages relayed to every live client, the sender included, in the order
@@ -90,13 +92,23 @@ TEST(Server, RelaysTheTextOfEveryMessage)
     Chat chat;
     chat.Join("alpha");
     chat.Join("beta");
+    chat.app.Settle();
+    // Every broadcast repaints the rows on an erased background: after the
+    // first, nothing is left of this.
+    chat::Blacken(chat.app.Wnd());
     for (const Case& c : cases) {
         SCOPED_TRACE(c.relayed.substr(0, 20));
         ASSERT_TRUE(chat.clients[1]->Send(c.sent));
         chat.ExpectAll(c.relayed);
     }
+    EXPECT_TRUE(ShowsRow(chat.app.Wnd(), 0, "MidLive", "alpha"));
     EXPECT_TRUE(ShowsRow(chat.app.Wnd(), 1, "EndLive", "beta"));
+    EXPECT_TRUE(chat::BlankFrom(chat.app.Wnd(), 2));
 }
+
+// The time within which a thread that had started its successor at the
+// connection would have a second instance listening.
+constexpr DWORD kNextInstanceTime = 1000;
 
 TEST(Server, UnnamedClientHoldsTheNextOneBackUntilItNamesItselfOrLeaves)
 {
@@ -104,6 +116,14 @@ TEST(Server, UnnamedClientHoldsTheNextOneBackUntilItNamesItselfOrLeaves)
     for (bool names : {true, false}) {
         SCOPED_TRACE(names ? "names itself" : "leaves");
         wt::PipeClient& first = chat.Open();
+        // Its record is taken (its row shows); its thread now waits for the
+        // name, and no instance is made meanwhile.
+        int row = (int)chat.clients.size() - 1;
+        EXPECT_TRUE(ShowsRow(chat.app.Wnd(), row, "EndLive", "", true));
+        BOOL waited = WaitNamedPipeA("\\\\.\\PIPE\\test", kNextInstanceTime);
+        DWORD err = GetLastError();
+        EXPECT_FALSE(waited);
+        EXPECT_EQ(err, (DWORD)ERROR_SEM_TIMEOUT);
         wt::PipeClient second;
         EXPECT_FALSE(second.IsOpen());
         EXPECT_EQ(second.OpenError(), (DWORD)ERROR_PIPE_BUSY);
@@ -135,7 +155,9 @@ TEST(Server, DepartingClientTurnsDeadAndTheOthersGetOneEmptyMessage)
     EXPECT_TRUE(ShowsRow(hwnd, 0, "MidLive", "alpha"));
     EXPECT_TRUE(ShowsRow(hwnd, 1, "MidDead", "beta"));
     EXPECT_TRUE(ShowsRow(hwnd, 2, "EndDead", "gamma"));
-    EXPECT_EQ(chat.clients[0]->Queued(), 0u);  // one empty message per departure
+    // One empty message per departure: the next message is the next one sent.
+    ASSERT_TRUE(chat.clients[0]->Send("after"));
+    EXPECT_EQ(chat.clients[0]->Next(), "after");
 }
 
 // A message longer than the 1000-byte read. Reaching a read that waits,
@@ -151,24 +173,22 @@ TEST(Server, LongMessageReachingAWaitingReadIsRelayedInTwoParts)
     EXPECT_EQ(c.Next(), std::string(500, 'b'));
 }
 
-// A message longer than the 1000-byte read buffer, already waiting when a
-// read starts: the read fails at once with ERROR_MORE_DATA, the read-error
-// box shows, and the connection ends. The sender's thread is held in a
-// broadcast toward a client that does not read, and the long message is sent
-// meanwhile, so that it is waiting when the thread's next read starts.
-TEST(Server, LongMessageWaitingForTheReadShowsTheReadErrorBox)
-{
+// Two clients, the sender's thread held in a broadcast at idle (HoldBroadcast).
+class HeldBroadcast : public testing::Test {
+protected:
+    void SetUp() override { ASSERT_NO_FATAL_FAILURE(chat::HoldBroadcast(idle, sender, filler)); }
     Chat chat;
     wt::PipeClient& idle = chat.Join("idle");
     wt::PipeClient& sender = chat.Join("sender");
-    const std::string filler(1000, 'f');
-    // The first filler fills idle's 1000-byte buffer; the sender takes its copy.
-    ASSERT_TRUE(sender.Send(filler));
-    ASSERT_EQ(sender.Next(), filler);
-    // The write of the second toward idle stays pending, and the thread with
-    // it (Wine counts a pending write's bytes in the reader's queue already).
-    ASSERT_TRUE(sender.Send(filler));
-    ASSERT_TRUE(wt::WaitFor([&] { return idle.Queued() >= 2 * filler.size(); })) << idle.Queued();
+    const std::string filler = std::string(1000, 'f');
+};
+
+// A message longer than the 1000-byte read buffer, already waiting when a
+// read starts: the read fails at once with ERROR_MORE_DATA, the read-error
+// box shows, and the connection ends. The long message is sent while the
+// sender's thread is held, so that it is waiting when its next read starts.
+TEST_F(HeldBroadcast, LongMessageWaitingForTheReadShowsTheReadErrorBox)
+{
     ASSERT_TRUE(sender.SendLater(std::string(1500, 'L')));
     EXPECT_EQ(idle.Next(), filler);
     EXPECT_EQ(idle.Next(), filler);
@@ -179,15 +199,40 @@ TEST(Server, LongMessageWaitingForTheReadShowsTheReadErrorBox)
     EXPECT_EQ(wt::Text(box), "Debug Information");
     EXPECT_EQ(wt::BoxText(box), "ReadFile Error in ServerProc()= 234");
     EXPECT_EQ(wt::Buttons(box), std::vector<int>{IDOK});
-    wt::Click(box, IDOK);
+
+    // Meanwhile idle's broadcast is held at the sender, which does not read
+    // now: the first filler fills its buffer, the second stays pending.
+    for (int k = 0; k < 2; k++) {
+        ASSERT_TRUE(idle.Send(filler));
+        ASSERT_EQ(idle.Next(), filler);
+    }
+    ASSERT_TRUE(wt::WaitFor([&] { return sender.Queued() >= 2 * filler.size(); })) << sender.Queued();
+
     // The connection ends as after a broken pipe: the row turns dead. The
     // thread left no pending read, so no broadcast tells of it: the row
-    // shows it from the next repaint on, and the others receive nothing.
-    // (The long message's write has ended by then; Wine counts it written.)
+    // shows it from the next repaint on. Its handles are closed only once
+    // the write under way is over: the sender still receives both fillers.
+    wt::Click(box, IDOK);
     EXPECT_TRUE(ShowsRow(chat.app.Wnd(), 1, "EndDead", "sender", true));
-    sender.SendDone();
+    EXPECT_EQ(sender.Next(), filler);
+    EXPECT_EQ(sender.Next(), filler);
+    sender.SendDone();  // (Wine counts the long message written)
     EXPECT_TRUE(chat::Broken(sender.Next()));
-    EXPECT_EQ(idle.Queued(), 0u);
+    // Nothing told the others: idle's next message is its own.
+    ASSERT_TRUE(idle.Send("after"));
+    EXPECT_EQ(idle.Next(), "after");
+}
+
+// A client published while a broadcast waits on a slow reader receives that
+// broadcast in its turn.
+TEST_F(HeldBroadcast, ClientJoiningMeanwhileReceivesIt)
+{
+    wt::PipeClient& late = chat.Open();
+    ASSERT_TRUE(ShowsRow(chat.app.Wnd(), 2, "EndLive", "", true));  // its record counts
+    EXPECT_EQ(idle.Next(), filler);
+    EXPECT_EQ(idle.Next(), filler);
+    EXPECT_EQ(sender.Next(), filler);
+    EXPECT_EQ(late.Next(), filler);
 }
 
 TEST(Server, ClosingTheWindowEndsTheProcessAndBreaksTheClientsPipes)
@@ -213,11 +258,15 @@ TEST(Server, RefusesWindows95WithTheStopBoxAndNoWindow)
     EXPECT_EQ(app.WaitExit(), 0u);
 }
 
-// Wine does not enforce pipe DACLs, so the test reads the DACL back.
-TEST(Server, PipeDaclGrantsClientsDataAccessOnlyAndFullAccessToOwnerSystemAdmins)
+// Wine does not enforce pipe DACLs (any client opens), so the test reads the
+// DACL back, and checks the access the clients ask for against what it
+// grants, as Windows does when a client opens the pipe.
+TEST(Server, PipeDaclGrantsEveryClientWhatItAsksForAndFullAccessOnlyToOwnerSystemAdmins)
 {
     Chat chat;
     wt::PipeClient& c = chat.Join("reader");
+    wt::ConsoleProcess other("pipeclient.exe", "-n other -l");  // reads no console input
+    ASSERT_TRUE(other.Shows("(empty message)")) << other.Output();
     PACL pDacl = NULL;
     PSECURITY_DESCRIPTOR pSD = NULL;
     ASSERT_EQ(GetSecurityInfo(c.Handle(), SE_KERNEL_OBJECT, DACL_SECURITY_INFORMATION, NULL, NULL,
@@ -239,6 +288,9 @@ TEST(Server, PipeDaclGrantsClientsDataAccessOnlyAndFullAccessToOwnerSystemAdmins
     CloseHandle(hToken);
     PSID self = ((TOKEN_USER*)tu)->User.Sid;
 
+    // Generic rights may come back as given: map them as for files.
+    GENERIC_MAPPING files = {FILE_GENERIC_READ, FILE_GENERIC_WRITE, FILE_GENERIC_EXECUTE,
+                             FILE_ALL_ACCESS};
     struct Expect {
         const char* who;
         PSID sid;
@@ -248,6 +300,7 @@ TEST(Server, PipeDaclGrantsClientsDataAccessOnlyAndFullAccessToOwnerSystemAdmins
                           {"Local System", system, true},
                           {"Administrators", admins, true}};
     ASSERT_EQ(pDacl->AceCount, std::size(expected));
+    ACCESS_MASK usersGrant = 0;
     for (DWORD i = 0; i < pDacl->AceCount; i++) {
         SCOPED_TRACE(expected[i].who);
         ACCESS_ALLOWED_ACE* ace;
@@ -255,18 +308,93 @@ TEST(Server, PipeDaclGrantsClientsDataAccessOnlyAndFullAccessToOwnerSystemAdmins
         EXPECT_EQ(ace->Header.AceType, ACCESS_ALLOWED_ACE_TYPE);
         EXPECT_TRUE(EqualSid(&ace->SidStart, expected[i].sid));
         ACCESS_MASK m = ace->Mask;
+        MapGenericMask(&m, &files);
         if (expected[i].full) {
-            EXPECT_TRUE((m & FILE_ALL_ACCESS) == FILE_ALL_ACCESS || (m & GENERIC_ALL)) << std::hex << m;
+            EXPECT_EQ(m & FILE_ALL_ACCESS, (DWORD)FILE_ALL_ACCESS) << std::hex << m;
         } else {
+            usersGrant = m;
             EXPECT_EQ(m & (FILE_READ_DATA | FILE_WRITE_DATA), (DWORD)(FILE_READ_DATA | FILE_WRITE_DATA));
-            EXPECT_EQ(m & (FILE_CREATE_PIPE_INSTANCE | WRITE_DAC | WRITE_OWNER | GENERIC_ALL), 0u)
-                << std::hex << m;
+            EXPECT_EQ(m & (FILE_CREATE_PIPE_INSTANCE | WRITE_DAC | WRITE_OWNER), 0u) << std::hex << m;
+        }
+    }
+
+    // A client of another account is granted what every authenticated user
+    // is (the DACL denies nothing): the access that both clients ask for,
+    // as their handles hold it, lies within that. (GENERIC_WRITE would not:
+    // it holds FILE_APPEND_DATA, on a pipe FILE_CREATE_PIPE_INSTANCE.)
+    struct Client {
+        const char* who;
+        HANDLE hProcess;
+    } const clients[] = {{"the test driver", GetCurrentProcess()}, {"pipeclient.exe", other.Process()}};
+    for (const Client& client : clients) {
+        SCOPED_TRACE(client.who);
+        std::vector<ACCESS_MASK> access = wt::PipeClientAccess(client.hProcess, chat.app.Pid());
+        ASSERT_FALSE(access.empty());
+        for (ACCESS_MASK a : access) {
+            MapGenericMask(&a, &files);
+            EXPECT_EQ(a & ~usersGrant, 0u) << std::hex << a << " asked, " << usersGrant << " granted";
         }
     }
     FreeSid(users);
     FreeSid(system);
     FreeSid(admins);
     LocalFree(pSD);
+}
+
+// The row pictures as the design draws them: a spool on the right, red in the
+// Live pictures and grey in the Dead ones; on the left a blue line from the
+// top that branches to the right at half height, and goes on to the bottom
+// in the Mid pictures only.
+TEST(Server, RowPicturesShowTheClientsStateAndCloseTheTreeOnTheLastRow)
+{
+    struct Case {
+        const char* name;
+        bool live, end;
+    } const cases[] = {{"EndLive", true, true},
+                       {"EndDead", false, true},
+                       {"MidLive", true, false},
+                       {"MidDead", false, false}};
+    std::string exe = wt::BinDir() + "\\server.exe";
+    HMODULE hmod = LoadLibraryExA(exe.c_str(), NULL, LOAD_LIBRARY_AS_DATAFILE);
+    ASSERT_TRUE(hmod);
+    HDC hdc = GetDC(NULL);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        HBITMAP hbm = LoadBitmapA(hmod, c.name);
+        ASSERT_TRUE(hbm);
+        wt::Image img = wt::BitmapImage(hdc, hbm, 32, 32);
+        DeleteObject(hbm);
+        auto count = [&](int x0, int x1, int y0, int y1, COLORREF colour) {
+            int n = 0;
+            for (int y = y0; y < y1; y++)
+                for (int x = x0; x < x1; x++)
+                    n += img.At(x, y) == colour;
+            return n;
+        };
+        const COLORREF blue = RGB(0, 0, 255), red = RGB(255, 0, 0);
+        const COLORREF greys[] = {RGB(128, 128, 128), RGB(192, 192, 192)};
+        // The spool, right of the middle.
+        int spoolGrey = count(16, 32, 0, 32, greys[0]) + count(16, 32, 0, 32, greys[1]);
+        EXPECT_EQ(count(16, 32, 0, 32, red) > 0, c.live);
+        EXPECT_EQ(spoolGrey > 0, !c.live);
+        // The tree line: a blue column from the top to the branch, the
+        // branch to the right of it at half height, and below it the line
+        // only in the Mid pictures.
+        int column = -1;
+        for (int x = 0; x < 16 && column < 0; x++)
+            if (img.At(x, 0) == blue)
+                column = x;
+        ASSERT_GE(column, 0) << "no line from the top";
+        EXPECT_EQ(count(column, column + 1, 0, 16, blue), 16);
+        EXPECT_GT(count(column + 2, 16, 15, 17, blue), 0) << "no branch at half height";
+        if (c.end) {
+            EXPECT_EQ(count(0, 16, 17, 32, blue), 0) << "the line goes on below the branch";
+        } else {
+            EXPECT_EQ(count(column, column + 1, 16, 32, blue), 16) << "the line stops";
+        }
+    }
+    ReleaseDC(NULL, hdc);
+    FreeLibrary(hmod);
 }
 
 }  // namespace

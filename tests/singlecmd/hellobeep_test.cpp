@@ -1,6 +1,6 @@
-// hellobeep: "&Test!" shows "Hello!" in a Yes/No box with the exclamation
-// icon under the system's default caption, as often as asked; the title is
-// the Hebrew word in code page 1255 bytes.
+// hellobeep: "&Test!" sounds the exclamation beep, then shows "Hello!" in a
+// Yes/No box with the exclamation icon under the system's default caption,
+// as often as asked; the title is the Hebrew word in code page 1255 bytes.
 #include "frameids.h"
 #include "singlecmd.h"
 
@@ -27,13 +27,18 @@ TEST(Hellobeep, EveryTestShowsHelloAndYesOrNoJustClosesIt)
         "\"" + caption + "\" / \"Hello!\" / exclamation / buttons 6 7 / owned, modal";
 
     App app("hellobeep.exe");
+    ASSERT_TRUE(app.WatchBeeps());
     const int answers[] = {IDYES, IDNO, IDNO, IDYES};
+    std::vector<UINT> beeps;
     for (int round = 0; round < 4; round++) {
         SCOPED_TRACE(round);
         app.Command(IDM_TEST);
         HWND box = sc::NextBox(app, NULL);
         ASSERT_TRUE(box);
         EXPECT_EQ(sc::DescribeBox(app, box), expected);
+        // One exclamation beep per command, sounded before its box shows.
+        beeps.push_back(MB_ICONEXCLAMATION);
+        EXPECT_EQ(app.Beeps(), beeps);
 
         ASSERT_TRUE(sc::CloseBox(box, answers[round])) << answers[round];
         app.Settle();

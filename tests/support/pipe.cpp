@@ -2,14 +2,20 @@
 // that a receive can wait with a time limit.
 #include "wintest.h"
 
+#include <winternl.h>
+
+#include <algorithm>
+
 namespace wt {
 
 PipeClient::PipeClient(const char* name)
 {
     m_hRead = CreateEventA(NULL, TRUE, FALSE, NULL);
     m_hWrite = CreateEventA(NULL, TRUE, FALSE, NULL);
-    m_h = CreateFileA(name, GENERIC_READ | GENERIC_WRITE, 0, NULL, OPEN_EXISTING,
-                      FILE_FLAG_OVERLAPPED, NULL);
+    // What a client of another account may ask for (GENERIC_WRITE holds
+    // FILE_CREATE_PIPE_INSTANCE, which such a client is not granted).
+    m_h = CreateFileA(name, GENERIC_READ | FILE_WRITE_DATA | FILE_WRITE_ATTRIBUTES, 0, NULL,
+                      OPEN_EXISTING, FILE_FLAG_OVERLAPPED, NULL);
     m_openError = m_h == INVALID_HANDLE_VALUE ? GetLastError() : 0;
     if (m_h != INVALID_HANDLE_VALUE) {
         DWORD mode = PIPE_READMODE_MESSAGE;
@@ -111,6 +117,67 @@ DWORD PipeClient::Queued() const
     DWORD total = 0;
     PeekNamedPipe(m_h, NULL, 0, NULL, &total, NULL);
     return total;
+}
+
+namespace {
+
+// The system's handle table (NtQuerySystemInformation,
+// SystemExtendedHandleInformation): one entry per handle of every process.
+constexpr int kSystemExtendedHandleInformation = 64;
+constexpr NTSTATUS kStatusInfoLengthMismatch = (NTSTATUS)0xC0000004;
+struct HandleEntry {
+    PVOID object;
+    ULONG_PTR pid;
+    ULONG_PTR handle;
+    ULONG access;
+    USHORT creatorBackTraceIndex;
+    USHORT objectTypeIndex;
+    ULONG attributes;
+    ULONG reserved;
+};
+struct HandleTable {
+    ULONG_PTR count;
+    ULONG_PTR reserved;
+    HandleEntry entries[1];
+};
+
+std::vector<BYTE> SystemHandles()
+{
+    using Query = NTSTATUS(NTAPI*)(ULONG, PVOID, ULONG, PULONG);
+    auto query = (Query)(void*)GetProcAddress(GetModuleHandleA("ntdll.dll"), "NtQuerySystemInformation");
+    std::vector<BYTE> table(1 << 16);
+    for (;;) {
+        ULONG needed = 0;
+        NTSTATUS status = query(kSystemExtendedHandleInformation, table.data(), (ULONG)table.size(), &needed);
+        if (status != kStatusInfoLengthMismatch)
+            return status == 0 ? table : std::vector<BYTE>{};
+        table.resize(std::max<size_t>(needed, 2 * table.size()));
+    }
+}
+
+}  // namespace
+
+std::vector<ACCESS_MASK> PipeClientAccess(HANDLE hProcess, DWORD serverPid)
+{
+    std::vector<ACCESS_MASK> access;
+    std::vector<BYTE> bytes = SystemHandles();
+    if (bytes.empty())
+        return access;
+    const HandleTable* table = (const HandleTable*)bytes.data();
+    DWORD pid = GetProcessId(hProcess);
+    for (ULONG_PTR i = 0; i < table->count; i++) {
+        const HandleEntry& e = table->entries[i];
+        HANDLE h;
+        if (e.pid != pid || !DuplicateHandle(hProcess, (HANDLE)e.handle, GetCurrentProcess(), &h, 0,
+                                             FALSE, DUPLICATE_SAME_ACCESS))
+            continue;
+        ULONG server = 0;
+        if (GetFileType(h) == FILE_TYPE_PIPE && GetNamedPipeServerProcessId(h, &server) &&
+            server == serverPid)
+            access.push_back(e.access);
+        CloseHandle(h);
+    }
+    return access;
 }
 
 }  // namespace wt

@@ -10,6 +10,7 @@ enum ProbeCommand : LONG {
     PROBE_CLASS = 2,  // read the window's class record
     PROBE_MENU = 3,   // describe the window's menu bar
     PROBE_TRACE = 4,  // record every message of a thread into the trace ring (trace.h)
+    PROBE_BEEPS = 5,  // count the program's own MessageBeep calls from now on
 };
 
 struct ProbeBlock {
@@ -31,6 +32,11 @@ struct ProbeBlock {
 
     // PROBE_MENU: one line per item, "depth id text" ("depth - text" for popups)
     char szMenu[2048];
+
+    // PROBE_BEEPS: the calls so far and the type of each of the first ones
+    BOOL fBeepsWatched;       // the program imports MessageBeep and is watched
+    volatile LONG cBeeps;
+    UINT beepTypes[16];
 };
 
 inline void ProbeMappingName(DWORD pid, char* buf, size_t cb, const char* what)

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <iterator>
 #include <stdexcept>
 
 namespace wt {
@@ -87,12 +88,21 @@ App::App(const std::string& exeName, Tracer& tracer)
     Start(exeName, &tracer);
 }
 
-void App::Start(const std::string& exeName, Tracer* tracer)
+App::App(const std::string& exeName, WORD showCommand)
+{
+    Start(exeName, nullptr, &showCommand);
+}
+
+void App::Start(const std::string& exeName, Tracer* tracer, const WORD* showCommand)
 {
     std::string path = BinDir() + "\\" + exeName;
     std::string cmd = "\"" + path + "\"";
     STARTUPINFOA si{};
     si.cb = sizeof si;
+    if (showCommand) {
+        si.dwFlags = STARTF_USESHOWWINDOW;
+        si.wShowWindow = *showCommand;
+    }
     // Traced, it starts suspended: the probe goes in and hooks the main
     // thread before the program creates its first window.
     DWORD flags = tracer ? CREATE_SUSPENDED : 0;
@@ -189,6 +199,12 @@ void App::Command(WORD id)
     Settle();
 }
 
+void Repeat(App& app, WORD id, int times)
+{
+    for (int i = 0; i < times; i++)
+        app.Command(id);
+}
+
 void App::Settle()
 {
     static const UINT uMarker = RegisterWindowMessageA(PROBE_MARKER_NAME);
@@ -251,6 +267,18 @@ std::string App::Menu()
 {
     Probe(PROBE_MENU);
     return m_block->szMenu;
+}
+
+bool App::WatchBeeps()
+{
+    Probe(PROBE_BEEPS);
+    return m_block->fBeepsWatched != 0;
+}
+
+std::vector<UINT> App::Beeps() const
+{
+    LONG n = std::min<LONG>((LONG)m_block->cBeeps, (LONG)std::size(m_block->beepTypes));
+    return std::vector<UINT>(m_block->beepTypes, m_block->beepTypes + n);
 }
 
 // --- texts and controls ------------------------------------------------------

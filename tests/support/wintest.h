@@ -70,6 +70,9 @@ public:
     // Started with the probe in place before the program's first
     // instruction, tracing every message of its main thread from the first.
     App(const std::string& exeName, Tracer& tracer);
+    // Started with a show command (SW_SHOWMAXIMIZED, ...) in its start-up
+    // information: the nCmdShow that its WinMain is given.
+    App(const std::string& exeName, WORD showCommand);
     ~App();
     App(const App&) = delete;
     App& operator=(const App&) = delete;
@@ -101,8 +104,15 @@ public:
     // "depth id text" per item, "depth - text" per popup, one a line.
     std::string Menu();
 
+    // The program's own MessageBeep calls, watched from WatchBeeps on
+    // (false when it does not import MessageBeep): the type of each, in
+    // order. Wine sounds every type alike or not at all, so the call is
+    // what a test can see of a beep.
+    bool WatchBeeps();
+    std::vector<UINT> Beeps() const;
+
 private:
-    void Start(const std::string& exeName, Tracer* tracer);
+    void Start(const std::string& exeName, Tracer* tracer, const WORD* showCommand = nullptr);
     void LoadProbe(const std::string& exeName);
     void Probe(ProbeCommand cmd);
     PROCESS_INFORMATION m_pi{};
@@ -111,6 +121,9 @@ private:
     ProbeBlock* m_block = nullptr;
     LONG m_marker = 0;
 };
+
+// Sends a menu command `times` times in a row, each as App::Command does.
+void Repeat(App& app, WORD id, int times);
 
 // Window and control texts.
 std::string Text(HWND hwnd);
@@ -146,16 +159,52 @@ struct AppCloser {
 extern const AppCloser kAppClosers[2];
 void PrintTo(const AppCloser& c, std::ostream* os);
 
+// The ways a user disturbs a main window so that it must repaint (disturb.cpp):
+// covered by another window, then uncovered; minimised, then restored;
+// shrunk, then given its size back. Each ends with the window where and as
+// large as it was, its repaint done.
+struct Disturbance {
+    const char* name;
+    void (*apply)(App& app);
+};
+extern const Disturbance kDisturbances[3];
+void PrintTo(const Disturbance& d, std::ostream* os);
+
 // Every resource a built program carries, one "type name language" line
 // each, sorted; integer ids by number, and icon images (which the resource
 // compiler numbers) as "3 * language". E.g. "4 MYAPP 1033\n".
 std::string Resources(const std::string& exeName);
 
-// A dialog template of a built program (by its resource name), as text: a
-// line "DIALOG x,y cxxcy style 0x... exstyle 0x... menu "" class "" caption
-// "..." font none|points "face"", then one line per control in order:
-// "CLASS id "text" x,y cxxcy 0x<style> ex 0x<exstyle>" (ids signed, class
-// names in capitals, the predefined ones by name).
+// --- dialog templates (dlgtemplate.cpp) ----------------------------------------
+// A plain (not extended) dialog template and its controls as the resource
+// holds them: texts in code page 1255 (the programs' scripts'), names and
+// ordinals as "name" or "#n", "" for none.
+struct DlgItem {
+    std::string cls;   // a class name, or "#n" for a predefined class's ordinal
+    int id = 0;        // signed: 0xFFFF is -1
+    std::string text;  // or "#n" (an icon's resource id)
+    short x = 0, y = 0, cx = 0, cy = 0;
+    DWORD style = 0, exStyle = 0;
+};
+struct DlgTemplate {
+    short x = 0, y = 0, cx = 0, cy = 0;
+    DWORD style = 0, exStyle = 0;
+    std::string menu, cls, caption;
+    WORD pointSize = 0;  // pointSize and face only with DS_SETFONT
+    std::string face;
+    std::vector<DlgItem> items;
+};
+// Reads a template from a resource's bytes; false, with why in *error, for
+// an extended template or one that ends early.
+bool ReadDlgTemplate(const void* bytes, size_t size, DlgTemplate* out, std::string* error);
+// The template as lines: "DIALOG x,y cxxcy style 0x... exstyle 0x... menu ""
+// class "" caption "..." font none|points "face"" (the font only with
+// DS_SETFONT), then one per control in order: "CLASS id "text" x,y cxxcy
+// 0x<style> ex 0x<exstyle>" (class names in capitals, the predefined ones by
+// name whether held by name or by ordinal).
+std::vector<std::string> DescribeDlgTemplate(const DlgTemplate& t);
+// A built program's template (by its resource name) as those lines, each
+// ending in "\n"; or what keeps it from being read.
 std::string DialogTemplate(const std::string& exeName, const char* name);
 
 // Pixels as the screen shows them.
@@ -194,6 +243,33 @@ std::vector<DWORD> Pixels(HDC hdc, HBITMAP hbm, int cx, int cy);
 bool SaveScreenshot(HWND hwnd, const std::string& path);
 bool WritePng(const std::string& path, int width, int height, const BYTE* bgra);
 
+// --- a window for routines tested in-process (watch.cpp) -----------------------
+// A window of the test's own, for routines that draw for a window and then
+// invalidate it: what they asked to have repainted, and whether with the
+// background erased. It lies off the screen, so that nothing else
+// invalidates it.
+class WatchWindow {
+public:
+    WatchWindow(int cx, int cy);  // the client area's size
+    ~WatchWindow();
+    WatchWindow(const WatchWindow&) = delete;
+    WatchWindow& operator=(const WatchWindow&) = delete;
+    HWND Wnd() const { return m_hwnd; }
+
+    struct Repaint {
+        RECT rc;      // the part invalidated, in client coordinates; empty: none
+        bool erased;  // its repaint began with WM_ERASEBKGND
+    };
+    // What was invalidated since the window was made or last asked; it is
+    // repainted now.
+    Repaint TakeRepaint();
+
+private:
+    static LRESULT CALLBACK WndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
+    HWND m_hwnd = NULL;
+    bool m_erased = false;
+};
+
 // --- files and directories (files.cpp) ---------------------------------------
 // A file system entry and all under it, as one line: absent,
 // file "content", or dir{name=..., ...} with the entries sorted by name.
@@ -223,6 +299,7 @@ public:
     bool Shows(const std::string& line, int count = 1);
     // Waits for the program to end; its exit code, or STILL_ACTIVE.
     DWORD Exit();
+    HANDLE Process() const { return m_pi.hProcess; }
     // Everything read so far, CR LF as written.
     const std::string& Output() const { return m_text; }
     const std::string& Errors() const { return m_errors; }
@@ -446,6 +523,14 @@ private:
     HANDLE m_h = INVALID_HANDLE_VALUE, m_hRead = NULL, m_hWrite = NULL;
     DWORD m_openError = 0, m_error = 0;
 };
+
+// The access of every handle that a process holds on the client end of a
+// pipe served by process serverPid, as the system's handle table records it:
+// what the client asked for when it opened the pipe, generic rights mapped.
+// (Each handle of the process is asked for its type and server: on Windows a
+// synchronous handle with a read under way holds such questions up, so ask
+// while the process reads no synchronous pipe.)
+std::vector<ACCESS_MASK> PipeClientAccess(HANDLE hProcess, DWORD serverPid);
 
 // --- version resources and program names (version.cpp) ------------------------
 // A file's version block as GetFileVersionInfoA gives it, read through

@@ -142,72 +142,24 @@ INSTANTIATE_TEST_SUITE_P(Programs, TextProgram, testing::ValuesIn(kPrograms),
 
 namespace {
 
-// A black window of this process over the client area, then gone again.
-void Cover(App& app)
-{
-    WNDCLASSA wc{};
-    wc.lpfnWndProc = DefWindowProcA;
-    wc.hInstance = GetModuleHandleA(NULL);
-    wc.hbrBackground = (HBRUSH)GetStockObject(BLACK_BRUSH);
-    wc.lpszClassName = "TextTestCover";
-    RegisterClassA(&wc);  // fails harmlessly when a case before registered it
-
-    RECT rc;
-    GetClientRect(app.Wnd(), &rc);
-    MapWindowPoints(app.Wnd(), NULL, (POINT*)&rc, 2);
-    HWND cover = CreateWindowExA(WS_EX_TOPMOST, wc.lpszClassName, "", WS_POPUP | WS_VISIBLE,
-                                 rc.left, rc.top, rc.right - rc.left, rc.bottom - rc.top,
-                                 NULL, NULL, wc.hInstance, NULL);
-    EXPECT_TRUE(wt::WaitFor([&] {
-        MSG msg;
-        while (PeekMessageA(&msg, NULL, 0, 0, PM_REMOVE))
-            DispatchMessageA(&msg);
-        return wt::Pixel(NULL, (rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2) == RGB(0, 0, 0);
-    })) << "the cover shows";
-    DestroyWindow(cover);
-}
-
-void Minimise(App& app)
-{
-    PostMessageA(app.Wnd(), WM_SYSCOMMAND, SC_MINIMIZE, 0);
-    app.Settle();
-    EXPECT_TRUE(IsIconic(app.Wnd()));
-    PostMessageA(app.Wnd(), WM_SYSCOMMAND, SC_RESTORE, 0);
-}
-
-void ShrinkAndRestore(App& app)
-{
-    RECT rc;
-    GetWindowRect(app.Wnd(), &rc);
-    SetWindowPos(app.Wnd(), NULL, 0, 0, 150, 100, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-    app.Settle();
-    SetWindowPos(app.Wnd(), NULL, 0, 0, rc.right - rc.left, rc.bottom - rc.top,
-                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-}
-
 void Repaint(App& app)
 {
     RedrawWindow(app.Wnd(), NULL, NULL, RDW_INVALIDATE | RDW_ERASE);
 }
 
-struct Disturbance {
-    const char* name;
-    void (*act)(App& app);
-};
-const Disturbance kDisturbances[] = {
-    {"Covered", Cover}, {"Minimised", Minimise}, {"Resized", ShrinkAndRestore}, {"Repainted", Repaint},
-};
-
 struct SurvivalCase {
     Program program;
-    Disturbance disturbance;
+    wt::Disturbance disturbance;
 };
+// What a user does to the window, and a repaint that the program is asked for.
 std::vector<SurvivalCase> SurvivalCases()
 {
     std::vector<SurvivalCase> cases;
-    for (const Program& p : kPrograms)
-        for (const Disturbance& d : kDisturbances)
+    for (const Program& p : kPrograms) {
+        for (const wt::Disturbance& d : wt::kDisturbances)
             cases.push_back({p, d});
+        cases.push_back({p, {"Repainted", Repaint}});
+    }
     return cases;
 }
 void PrintTo(const SurvivalCase& c, std::ostream* os) { *os << c.program.exe << " " << c.disturbance.name; }
@@ -223,7 +175,7 @@ TEST_P(TextSurvives, AndShowsAgainUnchanged)
     ExpectedCanvas expected;
     expected.AddBlock(tx::kOwnFont);
     ASSERT_EQ(tx::ShowsCanvas(app.Wnd(), expected), "");
-    GetParam().disturbance.act(app);
+    GetParam().disturbance.apply(app);
     app.Settle();
     EXPECT_EQ(tx::ShowsCanvas(app.Wnd(), expected), "");
 }

@@ -43,7 +43,7 @@ Measure MeasureFont(const FontSpec& f)
     return m;
 }
 
-ExpectedCanvas::ExpectedCanvas()
+ExpectedCanvas::ExpectedCanvas(COLORREF background)
     : m_cx(GetSystemMetrics(SM_CXSCREEN)), m_cy(GetSystemMetrics(SM_CYSCREEN))
 {
     HDC hdcScreen = GetDC(NULL);
@@ -51,7 +51,10 @@ ExpectedCanvas::ExpectedCanvas()
     m_hbm = CreateCompatibleBitmap(hdcScreen, m_cx, m_cy);
     ReleaseDC(NULL, hdcScreen);
     m_hbmOld = SelectObject(m_hdc, m_hbm);
-    PatBlt(m_hdc, 0, 0, m_cx, m_cy, WHITENESS);
+    RECT rc = {0, 0, m_cx, m_cy};
+    HBRUSH hbr = CreateSolidBrush(background);
+    FillRect(m_hdc, &rc, hbr);
+    DeleteObject(hbr);
     SetTextColor(m_hdc, RGB(0, 0, 0));
     SetBkMode(m_hdc, TRANSPARENT);
 }

@@ -30,11 +30,11 @@ struct Measure {
 // The font's metrics in a memory DC of this process.
 Measure MeasureFont(const FontSpec& f);
 
-// A white canvas as large as the screen, and the text that each "&Test!"
-// should add to it.
+// A canvas as large as the screen, white as the programs' or of another
+// colour, and the text that each "&Test!" should add to it.
 class ExpectedCanvas {
 public:
-    ExpectedCanvas();
+    explicit ExpectedCanvas(COLORREF background = RGB(255, 255, 255));
     ~ExpectedCanvas();
     ExpectedCanvas(const ExpectedCanvas&) = delete;
     ExpectedCanvas& operator=(const ExpectedCanvas&) = delete;

@@ -45,8 +45,7 @@ TEST(Trace, PagedeckTabClickNotifiesAndMakesThePage)
     ASSERT_GE(change, 0) << all;
     EXPECT_EQ(es[change].kind, (uint32_t)TRACE_SENT);
     EXPECT_EQ(es[change].window, "Generic") << "the tab control notifies its parent";
-    int tabId = GetDlgCtrlID(hTab);
-    EXPECT_EQ(es[change].params, "TCN_SELCHANGE from SysTabControl32#" + std::to_string(tabId));
+    EXPECT_EQ(es[change].params, "TCN_SELCHANGE from SysTabControl32#0") << "the tab control's id is 0";
     ASSERT_GE(init, 0) << all;
     EXPECT_EQ(es[init].cls, "#32770");
     EXPECT_GT(es[init].depth, es[change].depth) << "the page is made inside the notification\n" << all;
