@@ -14,7 +14,9 @@
 #
 # ./test runs the smoke set below: each shipped program launched, with its
 # main checks. With WIN32DEMOS_I686=all in the environment (./test
-# --i686-all) every case of every test program runs.
+# --i686-all) every case of every test program runs; with a regular
+# expression there instead, the cases whose names (without "i686.") match
+# it (the fault table's runner, scripts/faults, for a row of the i686 build).
 
 cmake_policy(VERSION 3.25)
 
@@ -47,10 +49,8 @@ set(smoke
 
 file(STRINGS "${shipped_tree}/tests/test_programs.txt" programs)
 set(specs)
-if("$ENV{WIN32DEMOS_I686}" STREQUAL "all")
-  set(mode all)
-  set(specs ${programs})
-else()
+set(only "$ENV{WIN32DEMOS_I686}")
+if(only STREQUAL "")
   set(mode smoke)
   foreach(spec IN LISTS smoke)
     string(REGEX REPLACE ":.*" "" name "${spec}")
@@ -58,6 +58,9 @@ else()
       list(APPEND specs "${spec}")
     endif()
   endforeach()
+else()
+  set(mode all)
+  set(specs ${programs})
 endif()
 
 # The cases of a program (with its filter), as GoogleTest lists them and
@@ -79,8 +82,10 @@ function(list_cases spec out_raw out_names)
     list(POP_FRONT cached cached_filter)
     if(cached_filter STREQUAL filter)
       foreach(line IN LISTS cached)
-        string(REGEX REPLACE " .*" "" r "${line}")
-        string(REGEX REPLACE "^[^ ]* " "" n "${line}")
+        string(FIND "${line}" " " space)
+        string(SUBSTRING "${line}" 0 ${space} r)
+        math(EXPR space "${space} + 1")
+        string(SUBSTRING "${line}" ${space} -1 n)
         list(APPEND raw "${r}")
         list(APPEND names "${n}")
       endforeach()
@@ -121,19 +126,32 @@ function(list_cases spec out_raw out_names)
   set(${out_names} "${names}" PARENT_SCOPE)
 endfunction()
 
-set(run i686.emulated.${mode})
-add_test(${run} "${project_dir}/scripts/emulated-tests" "${shipped_tree}" "${results}" ${specs})
-set_tests_properties(${run} PROPERTIES FIXTURES_SETUP i686.emulated TIMEOUT 10800)
+# With a regular expression instead of "all", only the cases whose names
+# (without "i686.") match it run: each program with a filter of just those.
+set(run_specs)
 foreach(spec IN LISTS specs)
   string(REGEX REPLACE ":.*" "" name "${spec}")
   list_cases("${spec}" raw names)
+  set(chosen)
   foreach(r n IN ZIP_LISTS raw names)
-    add_test("i686.${n}" "${cmake_command}" -D "XML=${results}/${name}.xml" -D "CASE=${r}"
-             -P "${project_dir}/tests/gtest_case.cmake")
-    set_tests_properties("i686.${n}" PROPERTIES FIXTURES_REQUIRED i686.emulated
-                         SKIP_REGULAR_EXPRESSION "case skipped")
+    if(mode STREQUAL smoke OR only STREQUAL "all" OR n MATCHES "${only}")
+      list(APPEND chosen "${r}")
+      add_test("i686.${n}" "${cmake_command}" -D "XML=${results}/${name}.xml" -D "CASE=${r}"
+               -P "${project_dir}/tests/gtest_case.cmake")
+      set_tests_properties("i686.${n}" PROPERTIES FIXTURES_REQUIRED i686.emulated
+                           SKIP_REGULAR_EXPRESSION "case skipped")
+    endif()
   endforeach()
+  if(chosen STREQUAL raw)
+    list(APPEND run_specs "${spec}")
+  elseif(chosen)
+    list(JOIN chosen ":" filter)
+    list(APPEND run_specs "${name}:${filter}")
+  endif()
 endforeach()
+set(run i686.emulated.${mode})
+add_test(${run} "${project_dir}/scripts/emulated-tests" "${shipped_tree}" "${results}" ${run_specs})
+set_tests_properties(${run} PROPERTIES FIXTURES_SETUP i686.emulated TIMEOUT 10800)
 if(mode STREQUAL smoke)
   add_test(i686.emulated.others /bin/sh -c "echo 'the other i686 tests run in the emulated machine with ./test --i686-all'; exit 77")
   set_tests_properties(i686.emulated.others PROPERTIES SKIP_RETURN_CODE 77)
