@@ -170,8 +170,60 @@ session_start() {  # $1 = prefix; a virtual display and one wineserver for a run
   local pid; pid=$(cat "$pfile" 2>/dev/null)
   [ -s "$dfile" ] || { echo "wine: Xvfb did not start" >&2; [ -z "$pid" ] || kill "$pid"; return 1; }
   export DISPLAY=":$(tr -d '\n' <"$dfile")"
-  wine_server_up
-  printf 'XVFB_PID=%s\nDISPLAY=%s\n' "$pid" "$DISPLAY" >"$f"
+  local hold=
+  if [ -n "${WINE_ROOT_HERE:-}" ]; then
+    wineserver_run -p </dev/null >/dev/null 2>&1
+    hold=$(desktop_hold "$prefix") || { kill "$pid"; wineserver_run -k 2>/dev/null; return 1; }
+  else
+    wine_server_up
+  fi
+  printf 'XVFB_PID=%s\nDISPLAY=%s\nHOLD_PID=%s\n' "$pid" "$DISPLAY" "$hold" >"$f"
+}
+
+desktop_ready() {  # whether a new process of the session gets the display driver
+  local log; log=$(mktemp)
+  WINEDEBUG=err+winediag wine_exec rundll32.exe user32.dll,GetDesktopWindow </dev/null >/dev/null 2>"$log" || true
+  ! grep -q nodrv_CreateWindow "$log"
+  local rc=$?
+  rm -f "$log"
+  return $rc
+}
+
+desktop_hold() {  # $1 = prefix; in the emulated machine (scripts/emulator):
+  # the desktop process (explorer) started, waited for and kept up for the
+  # whole session. A program that finds no desktop starts explorer and
+  # waits 10 s for it (Wine's own limit), then goes on without a display
+  # driver ("no driver could be loaded"); there explorer takes a minute or
+  # more, and one started that way did not stay up. Explorer started by
+  # hand comes up, says so in its trace, and ends once no other process of
+  # the display is left: a console Wine process reading a pipe that stays
+  # open keeps it. That one is the session's first Wine process, so Wine's
+  # services keep its output, not a program's. Prints the id of the process
+  # that keeps the pipe open.
+  local prefix=$1 fifo=$1/.desktop-hold log pid start=$SECONDS
+  log=$(mktemp)
+  rm -f "$fifo"
+  mkfifo "$fifo"
+  setsid sleep infinity >"$fifo" </dev/null 2>/dev/null &
+  pid=$!
+  wine_exec cmd.exe <"$fifo" >/dev/null 2>&1 &
+  WINEDEBUG=trace+explorer wine_exec explorer.exe /desktop </dev/null >"$log" 2>&1 &
+  until grep -q 'desktop message loop starting' "$log"; do
+    if [ $((SECONDS - start)) -ge 1200 ]; then break; fi
+    sleep 1
+  done
+  rm -f "$fifo"
+  if grep -q 'desktop message loop starting' "$log" && desktop_ready; then
+    echo "wine: the desktop is up after $((SECONDS - start)) s" >&2
+    rm -f "$log"
+    echo "$pid"
+    return 0
+  fi
+  echo "wine: the desktop did not come up in $((SECONDS - start)) s; explorer wrote:" >&2
+  grep -v -e fixme -e 'trace:' "$log" | tail -n 20 >&2
+  rm -f "$log"
+  kill "$pid"
+  return 1
 }
 
 session_stop() {  # $1 = prefix; ends every program of the prefix, then the display
@@ -180,8 +232,10 @@ session_stop() {  # $1 = prefix; ends every program of the prefix, then the disp
   wineserver_run -k 2>/dev/null || true
   wineserver_run -w 2>/dev/null || true
   if [ -r "$f" ]; then
-    local pid; pid=$(sed -n 's/^XVFB_PID=//p' "$f")
-    [ -n "$pid" ] && kill "$pid" 2>/dev/null || true
+    local pid
+    for pid in $(sed -n 's/^\(XVFB\|HOLD\)_PID=//p' "$f"); do
+      kill "$pid" 2>/dev/null || true
+    done
     rm -f "$f"
   fi
 }
