@@ -1,5 +1,5 @@
-// Test support: runs a built program under test, drives it the way a user
-// does (menu commands, dialogs, message boxes) and reads what it shows.
+// The driver: runs a built program, drives it the way a user does (menu
+// commands, dialogs, message boxes, mouse and keys) and reads what it shows.
 #pragma once
 
 #include <windows.h>
@@ -400,8 +400,8 @@ std::vector<HWND> ShownToolTips(HWND hwndOwner);
 // The text of the tool a tooltip shows now (TTM_GETCURRENTTOOLA, TTM_GETTEXTA).
 std::string ToolTipText(HWND hTip);
 
-// --- the message trace (tracer.cpp, tracenames.cpp; in the program:
-// probetrace.cpp) ----------------------------------------------------------
+// --- the message trace (tools/trace/: tracer.cpp, tracenames.cpp; in the
+// program: probetrace.cpp) ---------------------------------------------------
 
 enum NameKind { NAME_MESSAGE, NAME_NOTIFICATION, NAME_KEY, NAME_SIZE, NAME_SYSCOMMAND };
 // The name of a message (of a control of class cls, where control messages
