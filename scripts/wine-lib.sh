@@ -21,6 +21,18 @@ wine_env() {  # $1 = prefix directory
   export WINE_ROOT_BINDS; WINE_ROOT_BINDS=$(dirname "$1")
 }
 
+kernel_runs_32bit() {  # whether this machine's kernel executes 32-bit x86
+  # code at all: a static i386 program that ends through int 0x80 (some
+  # hypervisors kill it instead). Needs binutils.
+  local dir rc=0
+  dir=$(mktemp -d)
+  printf '.globl _start\n_start:\n movl $1, %%eax\n xorl %%ebx, %%ebx\n int $0x80\n' >"$dir/exit.s"
+  as --32 -o "$dir/exit.o" "$dir/exit.s" && ld -m elf_i386 -o "$dir/exit" "$dir/exit.o" &&
+    ("$dir/exit") 2>/dev/null || rc=1
+  rm -rf "$dir"
+  return $rc
+}
+
 runs_32bit() {  # $1 = the i686 build tree, with run32check.exe built: whether
   # its programs run here (Wine's WoW64 mode needs a kernel that executes
   # 32-bit code)
@@ -64,21 +76,27 @@ ui_font_hex() {  # $1 = height, $2 = face: a LOGFONTW of Wine's UI fonts with th
 }
 
 wine_prefix_recipe() {  # $1 = prefix, $2 = the root; the settings of a new prefix
-  local prefix=$1 made_by=$2 pair
-  # Without a window manager Wine waits about 2 s whenever a window hides;
-  # unmanaged windows avoid that and Wine draws their frames itself.
-  wine_exec reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1
-  # A program that crashes ends at once: no crash dialog that waits for a user.
-  wine_exec reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f >/dev/null 2>&1
-  for pair in "${WINE_FONT_REPLACEMENTS[@]}"; do
-    wine_exec reg add 'HKCU\Software\Wine\Fonts\Replacements' \
-      /v "${pair%%=*}" /d "${pair#*=}" /f >/dev/null 2>&1
-  done
-  local v
-  for v in CaptionFont:10 SmCaptionFont:8 MessageFont:8; do
-    wine_exec reg add 'HKCU\Control Panel\Desktop\WindowMetrics' /v "${v%:*}" /t REG_BINARY \
-      /d "$(ui_font_hex "${v#*:}" "$WINE_HEBREW_FACE")" /f >/dev/null 2>&1
-  done
+  local prefix=$1 made_by=$2 pair v reg=$1/settings.reg
+  {
+    echo REGEDIT4
+    # Without a window manager Wine waits about 2 s whenever a window hides;
+    # unmanaged windows avoid that and Wine draws their frames itself.
+    printf '\n[HKEY_CURRENT_USER\\Software\\Wine\\X11 Driver]\n"Managed"="N"\n'
+    # A program that crashes ends at once: no crash dialog that waits for a user.
+    printf '\n[HKEY_CURRENT_USER\\Software\\Wine\\WineDbg]\n"ShowCrashDialog"=dword:00000000\n'
+    printf '\n[HKEY_CURRENT_USER\\Software\\Wine\\Fonts\\Replacements]\n'
+    for pair in "${WINE_FONT_REPLACEMENTS[@]}"; do
+      printf '"%s"="%s"\n' "${pair%%=*}" "${pair#*=}"
+    done
+    printf '\n[HKEY_CURRENT_USER\\Control Panel\\Desktop\\WindowMetrics]\n'
+    for v in CaptionFont:10 SmCaptionFont:8 MessageFont:8; do
+      printf '"%s"=hex:%s\n' "${v%:*}" "$(ui_font_hex "${v#*:}" "$WINE_HEBREW_FACE" | sed 's/../&,/g; s/,$//')"
+    done
+  } >"$reg"
+  # All in one Wine process: each costs seconds on a slow machine, and half
+  # a minute in the emulated one (scripts/emulator).
+  wine_exec reg import "Z:${reg//\//\\}" >/dev/null 2>&1
+  rm -f "$reg"
   wineserver_run -w
   [ -e "$prefix/system.reg" ] || { echo "wine: wineboot failed in $prefix" >&2; return 1; }
   # Wine does not find the Marlett font of fonts-wine in its data folder,
@@ -86,13 +104,17 @@ wine_prefix_recipe() {  # $1 = prefix, $2 = the root; the settings of a new pref
   cp "$made_by/usr/share/wine/fonts/marlett.ttf" "$prefix/drive_c/windows/Fonts/" 2>/dev/null || true
 }
 
+wine_prefix_stamp() {  # what a ready prefix holds in its .ready: a prefix is
+  # made by one Wine root and one recipe; another root (a new root recipe)
+  # or a changed prefix recipe makes it anew.
+  echo "$("$ROOT/scripts/wine-root" path) $({ declare -f wine_prefix_recipe ui_font_hex; printf '%s\n' "${WINE_FONT_REPLACEMENTS[@]}" "$WINE_HEBREW_FACE"; } | sha1sum | cut -c1-16)"
+}
+
 wine_prefix_ready() {  # $1 = prefix directory; makes it once, under a lock
   local prefix=$1
-  # A prefix is made by one Wine root and one recipe; another root (a new
-  # root recipe) or a changed prefix recipe makes it anew.
   local made_by stamp
   made_by=$("$ROOT/scripts/wine-root" path)
-  stamp="$made_by $({ declare -f wine_prefix_recipe ui_font_hex; printf '%s\n' "${WINE_FONT_REPLACEMENTS[@]}" "$WINE_HEBREW_FACE"; } | sha1sum | cut -c1-16)"
+  stamp=$(wine_prefix_stamp)
   [ "$(cat "$prefix/.ready" 2>/dev/null)" = "$stamp" ] && return 0
   mkdir -p "$prefix"
   (
@@ -148,8 +170,60 @@ session_start() {  # $1 = prefix; a virtual display and one wineserver for a run
   local pid; pid=$(cat "$pfile" 2>/dev/null)
   [ -s "$dfile" ] || { echo "wine: Xvfb did not start" >&2; [ -z "$pid" ] || kill "$pid"; return 1; }
   export DISPLAY=":$(tr -d '\n' <"$dfile")"
-  wine_server_up
-  printf 'XVFB_PID=%s\nDISPLAY=%s\n' "$pid" "$DISPLAY" >"$f"
+  local hold=
+  if [ -n "${WINE_ROOT_HERE:-}" ]; then
+    wineserver_run -p </dev/null >/dev/null 2>&1
+    hold=$(desktop_hold "$prefix") || { kill "$pid"; wineserver_run -k 2>/dev/null; return 1; }
+  else
+    wine_server_up
+  fi
+  printf 'XVFB_PID=%s\nDISPLAY=%s\nHOLD_PID=%s\n' "$pid" "$DISPLAY" "$hold" >"$f"
+}
+
+desktop_ready() {  # whether a new process of the session gets the display driver
+  local log; log=$(mktemp)
+  WINEDEBUG=err+winediag wine_exec rundll32.exe user32.dll,GetDesktopWindow </dev/null >/dev/null 2>"$log" || true
+  ! grep -q nodrv_CreateWindow "$log"
+  local rc=$?
+  rm -f "$log"
+  return $rc
+}
+
+desktop_hold() {  # $1 = prefix; in the emulated machine (scripts/emulator):
+  # the desktop process (explorer) started, waited for and kept up for the
+  # whole session. A program that finds no desktop starts explorer and
+  # waits 10 s for it (Wine's own limit), then goes on without a display
+  # driver ("no driver could be loaded"); there explorer takes a minute or
+  # more, and one started that way did not stay up. Explorer started by
+  # hand comes up, says so in its trace, and ends once no other process of
+  # the display is left: a console Wine process reading a pipe that stays
+  # open keeps it. That one is the session's first Wine process, so Wine's
+  # services keep its output, not a program's. Prints the id of the process
+  # that keeps the pipe open.
+  local prefix=$1 fifo=$1/.desktop-hold log pid start=$SECONDS
+  log=$(mktemp)
+  rm -f "$fifo"
+  mkfifo "$fifo"
+  setsid sleep infinity >"$fifo" </dev/null 2>/dev/null &
+  pid=$!
+  wine_exec cmd.exe <"$fifo" >/dev/null 2>&1 &
+  WINEDEBUG=trace+explorer wine_exec explorer.exe /desktop </dev/null >"$log" 2>&1 &
+  until grep -q 'desktop message loop starting' "$log"; do
+    if [ $((SECONDS - start)) -ge 1200 ]; then break; fi
+    sleep 1
+  done
+  rm -f "$fifo"
+  if grep -q 'desktop message loop starting' "$log" && desktop_ready; then
+    echo "wine: the desktop is up after $((SECONDS - start)) s" >&2
+    rm -f "$log"
+    echo "$pid"
+    return 0
+  fi
+  echo "wine: the desktop did not come up in $((SECONDS - start)) s; explorer wrote:" >&2
+  grep -v -e fixme -e 'trace:' "$log" | tail -n 20 >&2
+  rm -f "$log"
+  kill "$pid"
+  return 1
 }
 
 session_stop() {  # $1 = prefix; ends every program of the prefix, then the display
@@ -158,8 +232,10 @@ session_stop() {  # $1 = prefix; ends every program of the prefix, then the disp
   wineserver_run -k 2>/dev/null || true
   wineserver_run -w 2>/dev/null || true
   if [ -r "$f" ]; then
-    local pid; pid=$(sed -n 's/^XVFB_PID=//p' "$f")
-    [ -n "$pid" ] && kill "$pid" 2>/dev/null || true
+    local pid
+    for pid in $(sed -n 's/^\(XVFB\|HOLD\)_PID=//p' "$f"); do
+      kill "$pid" 2>/dev/null || true
+    done
     rm -f "$f"
   fi
 }

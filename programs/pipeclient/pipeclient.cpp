@@ -72,8 +72,14 @@ static void ParseOptions(int argc, char** argv)
     }
 }
 
+// Both threads write: the listener the messages, the sender its warnings.
+// Each writes its line whole under this lock, since an unbuffered stream
+// writes a formatted line in pieces, and lines of the two would mix.
+static CRITICAL_SECTION g_csOutput;
+
 [[noreturn]] static void Finish(ExitCode code, const char* szWhy)
 {
+    EnterCriticalSection(&g_csOutput);  // held to the end
     if (szWhy)
         fprintf(stderr, "pipeclient: %s\n", szWhy);
     fflush(stdout);
@@ -141,6 +147,7 @@ static DWORD WINAPI Listen(LPVOID)
         long cb = Transfer(false, buf, MESSAGE_MAX, hEvent);
         if (cb < 0)
             Finish(EXIT_BROKEN, "the server has gone");
+        EnterCriticalSection(&g_csOutput);
         if (cb == 0) {
             puts("(empty message)");
         } else {
@@ -148,6 +155,7 @@ static DWORD WINAPI Listen(LPVOID)
             putchar('\n');
         }
         fflush(stdout);
+        LeaveCriticalSection(&g_csOutput);
     }
     Finish(EXIT_DONE, NULL);
 }
@@ -181,7 +189,9 @@ static void SendLines(HANDLE hEvent)
     while (fgets(line, sizeof line, stdin)) {
         size_t len = strcspn(line, "\r\n");
         if (len > MESSAGE_MAX) {
+            EnterCriticalSection(&g_csOutput);
             fprintf(stderr, "pipeclient: line cut to %lu bytes\n", MESSAGE_MAX);
+            LeaveCriticalSection(&g_csOutput);
             len = MESSAGE_MAX;
         }
         if (!strchr(line, '\n'))
@@ -192,6 +202,7 @@ static void SendLines(HANDLE hEvent)
 
 int main(int argc, char** argv)
 {
+    InitializeCriticalSection(&g_csOutput);
     setvbuf(stderr, NULL, _IONBF, 0);  // warnings show at once, also when it is a pipe
     ParseOptions(argc, argv);
     OpenPipe();

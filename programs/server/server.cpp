@@ -51,10 +51,10 @@ void PaintClients(HDC hdc)
     for (UINT i = rowFirst; i < rowEnd; i++) {
         // Copy the fields under the lock; draw outside it.
         char szName[NAME_CHARS + 1];
-        EnterCriticalSection(&g_csFields);
+        EnterCriticalSection(&g_csNameAndLive);
         BOOL fLive = g_clients[i].fLive;
         lstrcpyA(szName, g_clients[i].szName);
-        LeaveCriticalSection(&g_csFields);
+        LeaveCriticalSection(&g_csNameAndLive);
 
         int y = ROW_HEIGHT * (int)i;
         DrawPicture(hdc, hbm[i == count - 1][fLive != FALSE], PICTURE_X, y);

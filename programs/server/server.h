@@ -23,7 +23,7 @@ extern volatile LONG g_clientCount;
 
 // Guards fLive and szName of every record: the painter reads them while
 // pipe threads write them. Held only around those fields, never while waiting.
-extern CRITICAL_SECTION g_csFields;
+extern CRITICAL_SECTION g_csNameAndLive;
 // One per record: held by whoever writes to that client, for the write and
 // its wait, so that writes to one client go one at a time.
 extern CRITICAL_SECTION g_csWrite[MAX_CLIENTS];
@@ -38,4 +38,12 @@ BOOL IsLive(UINT i);
 void MarkGone(UINT i);
 
 DWORD WINAPI ServerProc(LPVOID lpParam);
+// A failed set-up call of a pipe thread: a box "Error: <call>() <code>".
+void SetupFailure(HWND hwnd, const char* szCall);
+// Room for the pipe's DACL: four ACEs, each with a SID of at most
+// SECURITY_MAX_SID_SIZE bytes.
+constexpr DWORD ACL_BYTES = sizeof(ACL) + 4 * (sizeof(ACCESS_ALLOWED_ACE) + SECURITY_MAX_SID_SIZE);
+// Fills pSD with the pipe's DACL, built in pAcl (ACL_BYTES): false after
+// the box of the call that failed (pipesecurity.cpp).
+bool BuildPipeSecurity(HWND hwnd, PSECURITY_DESCRIPTOR pSD, PACL pAcl);
 void TellAll(const char* szText);

@@ -8,87 +8,12 @@
 static const char kPipeName[] = "\\\\.\\PIPE\\test";
 static const char kSetupCaption[] = "Debug: ServerProc()";
 
-// Rights of every authenticated user: read and write the data, but not
-// create instances (FILE_CREATE_PIPE_INSTANCE is inside FILE_GENERIC_WRITE),
-// and no WRITE_DAC or WRITE_OWNER.
-constexpr DWORD CLIENT_RIGHTS = (FILE_GENERIC_READ | FILE_GENERIC_WRITE) & ~FILE_CREATE_PIPE_INSTANCE;
-
-// Room for the DACL: four ACEs, each with a SID of at most
-// SECURITY_MAX_SID_SIZE bytes.
-constexpr DWORD ACL_BYTES = sizeof(ACL) + 4 * (sizeof(ACCESS_ALLOWED_ACE) + SECURITY_MAX_SID_SIZE);
-
 // A failed set-up call: "Error: <call>() <code>" in the thread's own buffer.
-static void SetupFailure(HWND hwnd, const char* szCall)
+void SetupFailure(HWND hwnd, const char* szCall)
 {
     char szText[128];
     wsprintfA(szText, "Error: %s() %d", szCall, (int)GetLastError());
     MessageBoxA(hwnd, szText, kSetupCaption, MB_OK);
-}
-
-// Adds an ACE granting dwRights to a well-known SID of the NT authority.
-static bool AllowWellKnown(HWND hwnd, PACL pAcl, DWORD dwRights, BYTE nSubs, DWORD sub0, DWORD sub1)
-{
-    SID_IDENTIFIER_AUTHORITY nt = SECURITY_NT_AUTHORITY;
-    PSID pSid;
-    if (!AllocateAndInitializeSid(&nt, nSubs, sub0, sub1, 0, 0, 0, 0, 0, 0, &pSid)) {
-        SetupFailure(hwnd, "AllocateAndInitializeSid");
-        return false;
-    }
-    BOOL fOk = AddAccessAllowedAce(pAcl, ACL_REVISION, dwRights, pSid);
-    if (!fOk)
-        SetupFailure(hwnd, "AddAccessAllowedAce");
-    FreeSid(pSid);
-    return fOk != FALSE;
-}
-
-// Adds an ACE granting full access to the account the server runs under.
-static bool AllowOwnAccount(HWND hwnd, PACL pAcl)
-{
-    HANDLE hToken;
-    if (!OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, &hToken)) {
-        SetupFailure(hwnd, "OpenProcessToken");
-        return false;
-    }
-    union {
-        TOKEN_USER user;
-        BYTE bytes[sizeof(TOKEN_USER) + SECURITY_MAX_SID_SIZE];
-    } info;
-    DWORD cb;
-    BOOL fOk = GetTokenInformation(hToken, TokenUser, &info, sizeof info, &cb);
-    CloseHandle(hToken);
-    if (!fOk) {
-        SetupFailure(hwnd, "GetTokenInformation");
-        return false;
-    }
-    if (!AddAccessAllowedAce(pAcl, ACL_REVISION, FILE_ALL_ACCESS, info.user.User.Sid)) {
-        SetupFailure(hwnd, "AddAccessAllowedAce");
-        return false;
-    }
-    return true;
-}
-
-// Fills the descriptor with the pipe's DACL, built in pAcl (ACL_BYTES).
-static bool BuildSecurity(HWND hwnd, PSECURITY_DESCRIPTOR pSD, PACL pAcl)
-{
-    if (!InitializeSecurityDescriptor(pSD, SECURITY_DESCRIPTOR_REVISION)) {
-        SetupFailure(hwnd, "InitializeSecurityDescriptor");
-        return false;
-    }
-    if (!InitializeAcl(pAcl, ACL_BYTES, ACL_REVISION)) {
-        SetupFailure(hwnd, "InitializeAcl");
-        return false;
-    }
-    if (!AllowWellKnown(hwnd, pAcl, CLIENT_RIGHTS, 1, SECURITY_AUTHENTICATED_USER_RID, 0) ||
-        !AllowOwnAccount(hwnd, pAcl) ||
-        !AllowWellKnown(hwnd, pAcl, FILE_ALL_ACCESS, 1, SECURITY_LOCAL_SYSTEM_RID, 0) ||
-        !AllowWellKnown(hwnd, pAcl, FILE_ALL_ACCESS, 2, SECURITY_BUILTIN_DOMAIN_RID,
-                        DOMAIN_ALIAS_RID_ADMINS))
-        return false;
-    if (!SetSecurityDescriptorDacl(pSD, TRUE, pAcl, FALSE)) {
-        SetupFailure(hwnd, "SetSecurityDescriptorDacl");
-        return false;
-    }
-    return true;
 }
 
 // Loads string idFormat and shows it with one number, in the thread's buffers.
@@ -127,7 +52,9 @@ static UINT TakeRecord(HANDLE hPipe, const OVERLAPPED& write)
 }
 
 // Reads one message into buf; the number of bytes received, or -1 when the
-// connection has ended (broken pipe, or another error after its box).
+// read fails at once (broken pipe, or another error after its box). A read
+// that had to wait is not examined: a client gone meanwhile gives 0 bytes,
+// an empty message, and the next read fails.
 static int ReadMessage(HWND hwnd, HANDLE hPipe, char* buf, OVERLAPPED* pov)
 {
     DWORD cb = 0;
@@ -145,7 +72,8 @@ static int ReadMessage(HWND hwnd, HANDLE hPipe, char* buf, OVERLAPPED* pov)
     return (int)cb;
 }
 
-// The text of a message: its first cb bytes, ending earlier at a NUL.
+// The text of a message: its cb bytes, NUL included, and a NUL after them.
+// A NUL among them ends the text for TellAll, which relays it as a string.
 static void MessageText(char* szText, const char* buf, DWORD cb)
 {
     CopyMemory(szText, buf, cb);
@@ -158,9 +86,9 @@ static void SetName(UINT i, const char* buf)
     DWORD n = 0;
     while (n < NAME_CHARS && buf[n])
         szName[n] = buf[n], n++;
-    EnterCriticalSection(&g_csFields);
+    EnterCriticalSection(&g_csNameAndLive);
     lstrcpyA(g_clients[i].szName, szName);
-    LeaveCriticalSection(&g_csFields);
+    LeaveCriticalSection(&g_csNameAndLive);
 }
 
 // Marks the record gone, then waits until no broadcast writes to it, so
@@ -247,7 +175,7 @@ DWORD WINAPI ServerProc(LPVOID lpParam)
         return 0;
     }
     alignas(DWORD) BYTE aclBytes[ACL_BYTES];
-    if (BuildSecurity(hwnd, pSD, (PACL)aclBytes)) {
+    if (BuildPipeSecurity(hwnd, pSD, (PACL)aclBytes)) {
         SECURITY_ATTRIBUTES sa = {sizeof sa, pSD, TRUE};
         HANDLE hPipe = CreateNamedPipeA(kPipeName, PIPE_ACCESS_DUPLEX | FILE_FLAG_OVERLAPPED,
                                         PIPE_TYPE_MESSAGE | PIPE_READMODE_MESSAGE | PIPE_WAIT,

@@ -6,7 +6,7 @@ HINSTANCE g_hInst;
 HWND g_hMainWnd;
 ClientRecord g_clients[MAX_CLIENTS];
 volatile LONG g_clientCount;
-CRITICAL_SECTION g_csFields;
+CRITICAL_SECTION g_csNameAndLive;
 CRITICAL_SECTION g_csWrite[MAX_CLIENTS];
 
 UINT PublishedCount()
@@ -21,22 +21,22 @@ void PublishClient()
 
 BOOL IsLive(UINT i)
 {
-    EnterCriticalSection(&g_csFields);
+    EnterCriticalSection(&g_csNameAndLive);
     BOOL fLive = g_clients[i].fLive;
-    LeaveCriticalSection(&g_csFields);
+    LeaveCriticalSection(&g_csNameAndLive);
     return fLive;
 }
 
 void MarkGone(UINT i)
 {
-    EnterCriticalSection(&g_csFields);
+    EnterCriticalSection(&g_csNameAndLive);
     g_clients[i].fLive = FALSE;
-    LeaveCriticalSection(&g_csFields);
+    LeaveCriticalSection(&g_csNameAndLive);
 }
 
 void InitClientTable()
 {
-    InitializeCriticalSection(&g_csFields);
+    InitializeCriticalSection(&g_csNameAndLive);
     for (CRITICAL_SECTION& cs : g_csWrite)
         InitializeCriticalSection(&cs);
 }

@@ -1,5 +1,7 @@
 // branchview: the tree's items as it shows them after each menu command,
 // selections by mouse and keyboard, and the report line it draws.
+#include <gtest/gtest.h>
+
 #include "branchview/resource.h"
 #include "controls.h"
 #include "frameids.h"
@@ -13,7 +15,7 @@ namespace {
 struct Branches {
     App app{"branchview.exe"};
 
-    HWND Tree() const { return ct::Child(app.Wnd(), WC_TREEVIEWA); }
+    HWND Tree() const { return wt::Child(app.Wnd(), WC_TREEVIEWA); }
     // The item with that text, searched depth first.
     HTREEITEM Find(const std::string& text, HTREEITEM from = TVI_ROOT) const
     {
@@ -126,7 +128,7 @@ TEST(Branchview, StartsWithOneCollapsedAndNoSelection)
 {
     Branches b;
     ASSERT_TRUE(b.Tree());
-    RECT place = ct::PlaceInParent(b.Tree());
+    RECT place = wt::PlaceInParent(b.Tree());
     EXPECT_TRUE(place.left == 0 && place.top == 0 && place.right == 100 && place.bottom == 100);
     EXPECT_EQ((DWORD)GetWindowLongA(b.Tree(), GWL_STYLE),
               (DWORD)(WS_CHILD | WS_VISIBLE | WS_TABSTOP | TVS_HASBUTTONS | TVS_HASLINES | TVS_LINESATROOT));

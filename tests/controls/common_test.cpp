@@ -1,6 +1,8 @@
 // What pagedeck, branchview and sliderbox take from the frame: title, class,
 // menu, resources, and exit code 0 by "E&xit" and by the system menu (their
 // version blocks: tests/frame).
+#include <gtest/gtest.h>
+
 #include <tuple>
 
 #include "controls.h"

@@ -1,5 +1,7 @@
 // pagedeck: the tab control and its three pages, worked with the mouse and
 // the keyboard as a user does; the page templates as built.
+#include <gtest/gtest.h>
+
 #include "controls.h"
 #include "frameids.h"
 #include "pagedeck/resource.h"
@@ -18,10 +20,10 @@ struct Deck {
     Deck() : app("pagedeck.exe") {}
     explicit Deck(wt::Tracer& tracer) : app("pagedeck.exe", tracer) {}
 
-    HWND Tab() const { return ct::Child(app.Wnd(), WC_TABCONTROLA); }
-    HWND Page() const { return ct::Child(Tab(), "#32770"); }
+    HWND Tab() const { return wt::Child(app.Wnd(), WC_TABCONTROLA); }
+    HWND Page() const { return wt::Child(Tab(), "#32770"); }
     HWND Item(int id) const { return GetDlgItem(Page(), id); }
-    HWND Status() const { return ct::Child(Page(), STATUSCLASSNAMEA); }
+    HWND Status() const { return wt::Child(Page(), STATUSCLASSNAMEA); }
     HWND UpDown() const { return Item(IDC_UPDOWN); }
 
     // What the Options page shows: edit box | check boxes | the three parts.
@@ -34,14 +36,14 @@ struct Deck {
                box(IDC_OPTION2) + " | " + wt::StatusText(Status(), 0) + " | " +
                wt::StatusText(Status(), 1) + " | " + wt::StatusText(Status(), 2);
     }
-    void ClickItem(int id) const { wt::ClickAt(ct::Middle(Item(id))); }
+    void ClickItem(int id) const { wt::ClickAt(wt::Middle(Item(id))); }
     // Clicks a tab and waits for its page.
     bool ChooseTab(int index) const
     {
         RECT rc{};
         wt::SendWithRecord(Tab(), TCM_GETITEMRECT, index, &rc);
         HWND old = Page();
-        wt::ClickAt(ct::Middle(Tab(), rc));
+        wt::ClickAt(wt::Middle(Tab(), rc));
         return wt::WaitFor([&] {
             return SendMessageA(Tab(), TCM_GETCURSEL, 0, 0) == index && Page() && Page() != old &&
                    !IsWindow(old);
@@ -94,7 +96,7 @@ TEST(Pagedeck, StartsOnTheOptionsPage)
     EXPECT_EQ((DWORD)GetWindowLongA(tab, GWL_STYLE),
               (DWORD)(WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_CLIPSIBLINGS))
         << "tabs in one row, no TCS_ style";
-    RECT place = ct::PlaceInParent(tab);
+    RECT place = wt::PlaceInParent(tab);
     EXPECT_EQ(place.left, 20);
     EXPECT_EQ(place.top, 20);
     EXPECT_EQ(place.right - place.left, 325);
@@ -127,14 +129,14 @@ TEST(Pagedeck, StartsOnTheOptionsPage)
 TEST(Pagedeck, UpDownStepsAndReports)
 {
     Deck deck;
-    ct::ClickArrow(deck.UpDown(), true);
-    EXPECT_EQ(ct::WaitState(deck, "11 | clear clear | Up-down: 11 | Option 1: OFF | Option 2: OFF"),
+    wt::ClickArrow(deck.UpDown(), true);
+    EXPECT_EQ(wt::WaitState(deck, "11 | clear clear | Up-down: 11 | Option 1: OFF | Option 2: OFF"),
               "11 | clear clear | Up-down: 11 | Option 1: OFF | Option 2: OFF");
     for (int expected : {10, 9}) {
-        ct::ClickArrow(deck.UpDown(), false);
+        wt::ClickArrow(deck.UpDown(), false);
         std::string s = std::to_string(expected);
         std::string state = s + " | clear clear | Up-down: " + s + " | Option 1: OFF | Option 2: OFF";
-        EXPECT_EQ(ct::WaitState(deck, state), state);
+        EXPECT_EQ(wt::WaitState(deck, state), state);
     }
 }
 
@@ -143,25 +145,25 @@ TEST(Pagedeck, BoundsHoldWithoutWrap)
     Deck deck;
     HWND edit = deck.Item(IDC_UPDOWN_EDIT);
     for (int v = 11; v <= 20; v++) {
-        ct::ClickArrow(deck.UpDown(), true);
-        ASSERT_TRUE(ct::WaitText(edit, std::to_string(v))) << wt::Text(edit);
+        wt::ClickArrow(deck.UpDown(), true);
+        ASSERT_TRUE(wt::WaitText(edit, std::to_string(v))) << wt::Text(edit);
     }
     // One more up at 20 must leave 20: the down that follows gives 19 (with
     // a wrap it would give 20 again, from 0).
-    ct::ClickArrow(deck.UpDown(), true);
-    ct::ClickArrow(deck.UpDown(), false);
-    EXPECT_TRUE(ct::WaitText(edit, "19")) << wt::Text(edit);
-    EXPECT_EQ(ct::WaitState(deck, "19 | clear clear | Up-down: 19 | Option 1: OFF | Option 2: OFF"),
+    wt::ClickArrow(deck.UpDown(), true);
+    wt::ClickArrow(deck.UpDown(), false);
+    EXPECT_TRUE(wt::WaitText(edit, "19")) << wt::Text(edit);
+    EXPECT_EQ(wt::WaitState(deck, "19 | clear clear | Up-down: 19 | Option 1: OFF | Option 2: OFF"),
               "19 | clear clear | Up-down: 19 | Option 1: OFF | Option 2: OFF");
 
     for (int v = 18; v >= 0; v--) {
-        ct::ClickArrow(deck.UpDown(), false);
-        ASSERT_TRUE(ct::WaitText(edit, std::to_string(v))) << wt::Text(edit);
+        wt::ClickArrow(deck.UpDown(), false);
+        ASSERT_TRUE(wt::WaitText(edit, std::to_string(v))) << wt::Text(edit);
     }
-    ct::ClickArrow(deck.UpDown(), false);
-    ct::ClickArrow(deck.UpDown(), true);
-    EXPECT_TRUE(ct::WaitText(edit, "1")) << wt::Text(edit);
-    EXPECT_EQ(ct::WaitState(deck, "1 | clear clear | Up-down: 1 | Option 1: OFF | Option 2: OFF"),
+    wt::ClickArrow(deck.UpDown(), false);
+    wt::ClickArrow(deck.UpDown(), true);
+    EXPECT_TRUE(wt::WaitText(edit, "1")) << wt::Text(edit);
+    EXPECT_EQ(wt::WaitState(deck, "1 | clear clear | Up-down: 1 | Option 1: OFF | Option 2: OFF"),
               "1 | clear clear | Up-down: 1 | Option 1: OFF | Option 2: OFF");
 }
 
@@ -180,26 +182,26 @@ TEST(Pagedeck, EachCheckBoxDrivesItsOwnPart)
     };
     for (const Step& step : steps) {
         deck.ClickItem(step.id);
-        EXPECT_EQ(ct::WaitState(deck, step.state), step.state);
+        EXPECT_EQ(wt::WaitState(deck, step.state), step.state);
     }
 }
 
 TEST(Pagedeck, ResetRestoresTheStartState)
 {
     Deck deck;
-    ct::ClickArrow(deck.UpDown(), true);
-    ct::ClickArrow(deck.UpDown(), true);
+    wt::ClickArrow(deck.UpDown(), true);
+    wt::ClickArrow(deck.UpDown(), true);
     deck.ClickItem(IDC_OPTION1);
     deck.ClickItem(IDC_OPTION2);
     const char changed[] = "12 | checked checked | Up-down: 12 | Option 1: ON | Option 2: ON";
-    ASSERT_EQ(ct::WaitState(deck, changed), changed);
+    ASSERT_EQ(wt::WaitState(deck, changed), changed);
 
     deck.ClickItem(IDC_RESET);
-    EXPECT_EQ(ct::WaitState(deck, kStartState), kStartState);
+    EXPECT_EQ(wt::WaitState(deck, kStartState), kStartState);
     EXPECT_EQ(LOWORD(SendMessageA(deck.UpDown(), UDM_GETPOS, 0, 0)), 10);
     // The up-down goes on from 10, not from 12.
-    ct::ClickArrow(deck.UpDown(), true);
-    EXPECT_EQ(ct::WaitState(deck, "11 | clear clear | Up-down: 11 | Option 1: OFF | Option 2: OFF"),
+    wt::ClickArrow(deck.UpDown(), true);
+    EXPECT_EQ(wt::WaitState(deck, "11 | clear clear | Up-down: 11 | Option 1: OFF | Option 2: OFF"),
               "11 | clear clear | Up-down: 11 | Option 1: OFF | Option 2: OFF");
 }
 
@@ -207,40 +209,40 @@ TEST(Pagedeck, TypingChangesNothingUntilTheNextStep)
 {
     Deck deck;
     HWND edit = deck.Item(IDC_UPDOWN_EDIT);
-    ASSERT_TRUE(ct::Focus(edit, ct::Middle(edit)));
+    ASSERT_TRUE(wt::Focus(edit, wt::Middle(edit)));
     wt::KeyPress(VK_END);
     wt::KeyPress(VK_BACK);
     wt::KeyPress(VK_BACK);
     wt::TypeText("5");
     // The edit box reports each key as it takes it: once it shows 5, typing
     // has done all it does.
-    ASSERT_TRUE(ct::WaitText(edit, "5")) << wt::Text(edit);
+    ASSERT_TRUE(wt::WaitText(edit, "5")) << wt::Text(edit);
     EXPECT_EQ(deck.State(), "5 | clear clear | Up-down: 10 | Option 1: OFF | Option 2: OFF");
 
-    ct::ClickArrow(deck.UpDown(), true);  // the step starts from what the box holds
-    EXPECT_EQ(ct::WaitState(deck, "6 | clear clear | Up-down: 6 | Option 1: OFF | Option 2: OFF"),
+    wt::ClickArrow(deck.UpDown(), true);  // the step starts from what the box holds
+    EXPECT_EQ(wt::WaitState(deck, "6 | clear clear | Up-down: 6 | Option 1: OFF | Option 2: OFF"),
               "6 | clear clear | Up-down: 6 | Option 1: OFF | Option 2: OFF");
 }
 
 TEST(Pagedeck, PagesComeBackInTheirStartState)
 {
     Deck deck;
-    ct::ClickArrow(deck.UpDown(), true);
+    wt::ClickArrow(deck.UpDown(), true);
     deck.ClickItem(IDC_OPTION2);
-    ASSERT_EQ(ct::WaitState(deck, "11 | clear checked | Up-down: 11 | Option 1: OFF | Option 2: ON"),
+    ASSERT_EQ(wt::WaitState(deck, "11 | clear checked | Up-down: 11 | Option 1: OFF | Option 2: ON"),
               "11 | clear checked | Up-down: 11 | Option 1: OFF | Option 2: ON");
 
     ASSERT_TRUE(deck.ChooseTab(1));
     EXPECT_EQ(wt::ItemText(deck.Page(), IDC_PITCH_HEADING), "Choose Pitch");
     EXPECT_EQ(deck.Radios(), "High Pitch:clear Medium Pitch:clear Low Pitch:clear ");
-    wt::ClickAt(ct::Middle(FindWindowExA(deck.Page(), NULL, "Button", "Low Pitch")));
+    wt::ClickAt(wt::Middle(FindWindowExA(deck.Page(), NULL, "Button", "Low Pitch")));
     ASSERT_TRUE(wt::WaitFor([&] { return deck.Radios() == "High Pitch:clear Medium Pitch:clear Low Pitch:checked "; }))
         << deck.Radios();
 
     ASSERT_TRUE(deck.ChooseTab(2));
     EXPECT_EQ(wt::ItemText(deck.Page(), IDC_SIZE_HEADING), "Choose  Page Size");
     EXPECT_EQ(deck.Radios(), "Small:clear Medium:clear Large:clear ");
-    wt::ClickAt(ct::Middle(deck.Item(IDC_LARGE)));
+    wt::ClickAt(wt::Middle(deck.Item(IDC_LARGE)));
     ASSERT_TRUE(wt::WaitFor([&] { return deck.Radios() == "Small:clear Medium:clear Large:checked "; }))
         << deck.Radios();
 
@@ -261,9 +263,9 @@ TEST(Pagedeck, PagesComeBackInTheirStartState)
 TEST(Pagedeck, TestAndAboutDoNothing)
 {
     Deck deck;
-    ct::ClickArrow(deck.UpDown(), true);
+    wt::ClickArrow(deck.UpDown(), true);
     const char changed[] = "11 | clear clear | Up-down: 11 | Option 1: OFF | Option 2: OFF";
-    ASSERT_EQ(ct::WaitState(deck, changed), changed);
+    ASSERT_EQ(wt::WaitState(deck, changed), changed);
     HWND page = deck.Page();
     deck.app.Command(IDM_TEST);
     deck.app.Command(IDM_ABOUT_GENERIC);

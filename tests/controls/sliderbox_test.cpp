@@ -1,6 +1,8 @@
 // sliderbox: the "TestDialog" dialog, its trackbar and up-down control worked
 // with the mouse and the keyboard, the ways it closes, and the result each
 // gives (in-process: the program ignores the result, so nothing shows it).
+#include <gtest/gtest.h>
+
 #include <atomic>
 #include <thread>
 
@@ -17,11 +19,11 @@ namespace {
 const char kCaption[] = "Demonstrate a Track Control";
 
 HWND Edit(HWND dlg) { return GetDlgItem(dlg, IDC_TRACK_EDIT); }
-HWND Track(HWND dlg) { return ct::Child(dlg, TRACKBAR_CLASSA); }
+HWND Track(HWND dlg) { return wt::Child(dlg, TRACKBAR_CLASSA); }
 
 void ClickIn(HWND hwnd)
 {
-    wt::ClickAt(ct::Middle(hwnd));
+    wt::ClickAt(wt::Middle(hwnd));
 }
 
 // The ways a user closes the dialog, and the result each gives.
@@ -33,7 +35,7 @@ struct Closer {
 const Closer kClosers[] = {
     {"Cancel", [](HWND dlg) { ClickIn(GetDlgItem(dlg, IDCANCEL)); }, 2},
     {"Esc", [](HWND dlg) {
-         ct::Focus(Edit(dlg), ct::Middle(Edit(dlg)));
+         wt::Focus(Edit(dlg), wt::Middle(Edit(dlg)));
          wt::KeyPress(VK_ESCAPE);
      }, 2},
     {"CloseBox", [](HWND dlg) {
@@ -45,7 +47,7 @@ const Closer kClosers[] = {
      }, 2},
     // Enter gives IDOK while no push button has the focus.
     {"Enter", [](HWND dlg) {
-         ct::Focus(Edit(dlg), ct::Middle(Edit(dlg)));
+         wt::Focus(Edit(dlg), wt::Middle(Edit(dlg)));
          wt::KeyPress(VK_RETURN);
      }, 1},
 };
@@ -76,8 +78,8 @@ struct Slider {
     }
     // Clicks the thumb where it stands (which moves nothing): the trackbar
     // takes the focus.
-    bool FocusTrack() const { return ct::Focus(Track(dlg), ct::Middle(Track(dlg), Thumb())); }
-    void Arrow(bool upper) const { ct::ClickArrow(GetDlgItem(dlg, IDC_TRACK_SPIN), upper); }
+    bool FocusTrack() const { return wt::Focus(Track(dlg), wt::Middle(Track(dlg), Thumb())); }
+    void Arrow(bool upper) const { wt::ClickArrow(GetDlgItem(dlg, IDC_TRACK_SPIN), upper); }
 };
 
 std::string Values(int edit, int pos)
@@ -109,7 +111,7 @@ TEST(Sliderbox, OpensAtFiveOfZeroToTen)
     ASSERT_TRUE(track);
     EXPECT_EQ(wt::Text(track), "Trackbar");
     EXPECT_EQ((DWORD)GetWindowLongA(track, GWL_STYLE), 0x50810001u);
-    RECT place = ct::PlaceInParent(track);
+    RECT place = wt::PlaceInParent(track);
     EXPECT_TRUE(place.left == 0 && place.top == 70 && place.right == 200 && place.bottom == 100);
     EXPECT_EQ(SendMessageA(track, TBM_GETRANGEMIN, 0, 0), 0);
     EXPECT_EQ(SendMessageA(track, TBM_GETRANGEMAX, 0, 0), 10);
@@ -135,21 +137,21 @@ TEST(Sliderbox, DraggingTheThumbUpdatesTheEditBoxWhileDragging)
     RECT thumb = s.Thumb(), channel{};
     wt::SendWithRecord(Track(s.dlg), TBM_GETCHANNELRECT, 0, &channel);
     double unit = (channel.right - channel.left - (thumb.right - thumb.left)) / 10.0;
-    POINT at = ct::Middle(Track(s.dlg), thumb);
+    POINT at = wt::Middle(Track(s.dlg), thumb);
 
     wt::MouseDown(at);
     for (int v : {6, 7, 8, 9, 3}) {
         wt::MouseMove(POINT{at.x + (LONG)((v - 5) * unit + (v > 5 ? 0.5 : -0.5)), at.y});
-        EXPECT_EQ(ct::WaitState(s, Values(v, v)), Values(v, v)) << "button still down";
+        EXPECT_EQ(wt::WaitState(s, Values(v, v)), Values(v, v)) << "button still down";
     }
     wt::MouseUp(POINT{at.x + (LONG)(-2 * unit - 0.5), at.y});
-    EXPECT_EQ(ct::WaitState(s, "3 3"), "3 3");
+    EXPECT_EQ(wt::WaitState(s, "3 3"), "3 3");
     // Released, the thumb no longer follows the pointer: over the place of 8
     // it stays, and the key that follows the move in the input queue steps
     // on from 3.
     wt::MouseMove(POINT{at.x + (LONG)(3 * unit + 0.5), at.y});
     wt::KeyPress(VK_RIGHT);
-    EXPECT_EQ(ct::WaitState(s, "4 4"), "4 4") << "the drag goes on after the release";
+    EXPECT_EQ(wt::WaitState(s, "4 4"), "4 4") << "the drag goes on after the release";
 }
 
 // Each code of WM_HSCROLL, sent as the trackbar sends it, with a text of the
@@ -180,10 +182,10 @@ TEST(Sliderbox, OnlyTheTrackbarsMovesWriteTheEditBox)
     };
     for (const Case& c : cases) {
         SetWindowTextA(edit, "8");
-        ASSERT_EQ(ct::Contents(edit), "8");
+        ASSERT_EQ(wt::Contents(edit), "8");
         WORD pos = c.code == TB_THUMBPOSITION || c.code == TB_THUMBTRACK ? 5 : 0;
         SendMessageA(s.dlg, WM_HSCROLL, MAKEWPARAM(c.code, pos), (LPARAM)c.from);
-        EXPECT_EQ(ct::Contents(edit), c.text) << c.what;
+        EXPECT_EQ(wt::Contents(edit), c.text) << c.what;
     }
     EXPECT_EQ(SendMessageA(track, TBM_GETPOS, 0, 0), 5) << "the codes sent moved nothing";
 }
@@ -193,7 +195,7 @@ TEST(Sliderbox, KeysOnTheTrackbarUpdateTheEditBox)
     Slider s;
     ASSERT_TRUE(s.Open());
     ASSERT_TRUE(s.FocusTrack());
-    ASSERT_EQ(ct::WaitState(s, "5 5"), "5 5");
+    ASSERT_EQ(wt::WaitState(s, "5 5"), "5 5");
     int page = (int)SendMessageA(Track(s.dlg), TBM_GETPAGESIZE, 0, 0);
     ASSERT_GT(page, 1);
     struct Step {
@@ -206,7 +208,7 @@ TEST(Sliderbox, KeysOnTheTrackbarUpdateTheEditBox)
     };
     for (const Step& step : steps) {
         wt::KeyPress(step.vk);
-        EXPECT_EQ(ct::WaitState(s, Values(step.value, step.value)), Values(step.value, step.value))
+        EXPECT_EQ(wt::WaitState(s, Values(step.value, step.value)), Values(step.value, step.value))
             << "key " << step.vk;
     }
 }
@@ -216,10 +218,10 @@ TEST(Sliderbox, UpDownStepsMoveTheThumb)
     Slider s;
     ASSERT_TRUE(s.Open());
     s.Arrow(true);
-    EXPECT_EQ(ct::WaitState(s, "6 6"), "6 6");
+    EXPECT_EQ(wt::WaitState(s, "6 6"), "6 6");
     s.Arrow(false);
     s.Arrow(false);
-    EXPECT_EQ(ct::WaitState(s, "4 4"), "4 4");
+    EXPECT_EQ(wt::WaitState(s, "4 4"), "4 4");
 }
 
 TEST(Sliderbox, UpDownGoesOnFromTheTrackbarAndStopsAtTen)
@@ -229,14 +231,14 @@ TEST(Sliderbox, UpDownGoesOnFromTheTrackbarAndStopsAtTen)
     ASSERT_TRUE(s.FocusTrack());
     wt::KeyPress(VK_END);
     wt::KeyPress(VK_LEFT);
-    ASSERT_EQ(ct::WaitState(s, "9 9"), "9 9");
+    ASSERT_EQ(wt::WaitState(s, "9 9"), "9 9");
     s.Arrow(true);  // from 9, what the edit box holds, not from 5
-    EXPECT_EQ(ct::WaitState(s, "10 10"), "10 10");
+    EXPECT_EQ(wt::WaitState(s, "10 10"), "10 10");
     // A further press leaves 10: the down that follows gives 9 (a wrap
     // would have gone to 0 and back to 10).
     s.Arrow(true);
     s.Arrow(false);
-    EXPECT_EQ(ct::WaitState(s, "9 9"), "9 9");
+    EXPECT_EQ(wt::WaitState(s, "9 9"), "9 9");
 }
 
 TEST(Sliderbox, TypingMovesNothing)
@@ -244,16 +246,16 @@ TEST(Sliderbox, TypingMovesNothing)
     Slider s;
     ASSERT_TRUE(s.Open());
     HWND edit = Edit(s.dlg);
-    ASSERT_TRUE(ct::Focus(edit, ct::Middle(edit)));
+    ASSERT_TRUE(wt::Focus(edit, wt::Middle(edit)));
     wt::KeyPress(VK_END);
     wt::KeyPress(VK_BACK);
     wt::TypeText("8");
-    ASSERT_TRUE(ct::WaitText(edit, "8"));
+    ASSERT_TRUE(wt::WaitText(edit, "8"));
     EXPECT_EQ(s.State(), "8 5") << "the edit box takes each key as it comes";
     EXPECT_EQ(LOWORD(SendMessageA(GetDlgItem(s.dlg, IDC_TRACK_SPIN), UDM_GETPOS, 0, 0)), 8)
         << "the up-down reads its buddy when asked";
     s.Arrow(true);
-    EXPECT_EQ(ct::WaitState(s, "9 9"), "9 9");
+    EXPECT_EQ(wt::WaitState(s, "9 9"), "9 9");
 }
 
 TEST(Sliderbox, ReopensAtFive)
@@ -262,7 +264,7 @@ TEST(Sliderbox, ReopensAtFive)
     ASSERT_TRUE(s.Open());
     s.Arrow(true);
     s.Arrow(true);
-    ASSERT_EQ(ct::WaitState(s, "7 7"), "7 7");
+    ASSERT_EQ(wt::WaitState(s, "7 7"), "7 7");
     HWND first = s.dlg;
     ClickIn(GetDlgItem(first, IDCANCEL));
     ASSERT_TRUE(wt::WaitFor([&] { return !IsWindow(first); }));
@@ -271,7 +273,7 @@ TEST(Sliderbox, ReopensAtFive)
     EXPECT_EQ(s.State(), "5 5");
     EXPECT_EQ(LOWORD(SendMessageA(GetDlgItem(s.dlg, IDC_TRACK_SPIN), UDM_GETPOS, 0, 0)), 5);
     s.Arrow(true);
-    EXPECT_EQ(ct::WaitState(s, "6 6"), "6 6");
+    EXPECT_EQ(wt::WaitState(s, "6 6"), "6 6");
 }
 
 TEST(Sliderbox, AboutDoesNothing)

@@ -212,7 +212,8 @@ TEST_P(ShapebarTooltip, ShowsTheButtonsText)
     ASSERT_TRUE(wt::WaitFor([&] { return !wt::ShownToolTips(app.Wnd()).empty(); }));
     ASSERT_TRUE(wt::MoveMouse(ItemCentre(app, c.index)));
     EXPECT_TRUE(wt::WaitFor([&] { return wt::ShownToolTips(app.Wnd()).empty(); }));
-    EXPECT_FALSE(wt::WaitFor([&] { return !wt::ShownToolTips(app.Wnd()).empty(); }, 1500))
+    EXPECT_FALSE(wt::WaitFor([&] { return !wt::ShownToolTips(app.Wnd()).empty(); },
+                             wt::Scaled(1500)))
         << wt::ToolTipText(wt::ShownToolTips(app.Wnd())[0]);
 }
 

@@ -113,7 +113,7 @@ TEST(ServerLoad, EveryReaderGetsEverySendersMessagesInOrderWhileOthersComeAndGo)
             int got = 0;
             while (got < kSenders * kMessages) {
                 std::string m;
-                if (!chat.clients[r]->Recv(&m, 30000)) {
+                if (!chat.clients[r]->Recv(&m, wt::Scaled(30000))) {
                     problems[r] = "receive failed " + std::to_string(chat.clients[r]->Error());
                     break;
                 }
@@ -137,7 +137,7 @@ TEST(ServerLoad, EveryReaderGetsEverySendersMessagesInOrderWhileOthersComeAndGo)
         threads.emplace_back([&, s] {
             std::mt19937 rng(1234 + s);
             for (int n = 0; n < kMessages; n++)
-                if (!chat.clients[s]->Send(LoadMessage(rng, s, n), 60000))
+                if (!chat.clients[s]->Send(LoadMessage(rng, s, n), wt::Scaled(60000)))
                     failures++;
         });
     std::thread comers([&] {
@@ -146,7 +146,7 @@ TEST(ServerLoad, EveryReaderGetsEverySendersMessagesInOrderWhileOthersComeAndGo)
             if (!wt::WaitFor([&] {
                     c = std::make_unique<wt::PipeClient>();
                     return c->IsOpen();
-                }, 60000)) {
+                }, wt::Scaled(60000))) {
                 failures++;
                 return;
             }

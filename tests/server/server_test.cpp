@@ -211,13 +211,18 @@ TEST_F(HeldBroadcast, LongMessageWaitingForTheReadShowsTheReadErrorBox)
     // The connection ends as after a broken pipe: the row turns dead. The
     // thread left no pending read, so no broadcast tells of it: the row
     // shows it from the next repaint on. Its handles are closed only once
-    // the write under way is over: the sender still receives both fillers.
+    // the write under way is over: the sender still receives the filler in
+    // the buffer. That write is over as soon as the second filler has moved
+    // into the buffer, and DisconnectNamedPipe discards what is unread, so
+    // the second filler may come or not before the pipe breaks.
     wt::Click(box, IDOK);
     EXPECT_TRUE(ShowsRow(chat.app.Wnd(), 1, "EndDead", "sender", true));
     EXPECT_EQ(sender.Next(), filler);
-    EXPECT_EQ(sender.Next(), filler);
     sender.SendDone();  // (Wine counts the long message written)
-    EXPECT_TRUE(chat::Broken(sender.Next()));
+    std::string next = sender.Next();
+    if (next == filler)
+        next = sender.Next();
+    EXPECT_TRUE(chat::Broken(next)) << next.size() << " bytes: " << next.substr(0, 20);
     // Nothing told the others: idle's next message is its own.
     ASSERT_TRUE(idle.Send("after"));
     EXPECT_EQ(idle.Next(), "after");

@@ -6,6 +6,7 @@
 
 #include <memory>
 
+#include "importpatch.h"
 #include "server.h"
 #include "wintest.h"
 
@@ -206,39 +207,11 @@ HANDLE WINAPI FailingCreateEventA(LPSECURITY_ATTRIBUTES sa, BOOL manual, BOOL in
     return g_realCreateEvent(sa, manual, initial, name);
 }
 
-// The import address table entry of a function that this program imports
-// by name from dll; nullptr if it has none.
-void** ImportSlot(const char* dll, const char* function)
-{
-    BYTE* base = (BYTE*)GetModuleHandleA(NULL);
-    auto* nt = (IMAGE_NT_HEADERS*)(base + ((IMAGE_DOS_HEADER*)base)->e_lfanew);
-    const IMAGE_DATA_DIRECTORY& dir = nt->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_IMPORT];
-    for (auto* imp = (IMAGE_IMPORT_DESCRIPTOR*)(base + dir.VirtualAddress); imp->Name; imp++) {
-        if (lstrcmpiA((const char*)(base + imp->Name), dll) != 0)
-            continue;
-        auto* names = (IMAGE_THUNK_DATA*)(base + imp->OriginalFirstThunk);
-        auto* slots = (IMAGE_THUNK_DATA*)(base + imp->FirstThunk);
-        for (; names->u1.AddressOfData; names++, slots++) {
-            if (IMAGE_SNAP_BY_ORDINAL(names->u1.Ordinal))
-                continue;
-            auto* byName = (IMAGE_IMPORT_BY_NAME*)(base + names->u1.AddressOfData);
-            if (lstrcmpA((const char*)byName->Name, function) == 0)
-                return (void**)&slots->u1.Function;
-        }
-    }
-    return nullptr;
-}
-
 bool ReplaceCreateEvent()
 {
-    void** slot = ImportSlot("kernel32.dll", "CreateEventA");
-    DWORD old;
-    if (!slot || !VirtualProtect(slot, sizeof *slot, PAGE_READWRITE, &old))
-        return false;
-    g_realCreateEvent = (CreateEventFn)*slot;
-    *slot = (void*)FailingCreateEventA;
-    VirtualProtect(slot, sizeof *slot, old, &old);
-    return true;
+    g_realCreateEvent =
+        (CreateEventFn)PatchImport("kernel32.dll", "CreateEventA", (void*)FailingCreateEventA);
+    return g_realCreateEvent != nullptr;
 }
 
 struct EventCase {

@@ -108,7 +108,7 @@ std::string ShowsCanvas(HWND hwnd, const ExpectedCanvas& expected)
         want = wt::Crop(all, shown.cx, shown.cy);
         diff = shown.cx ? wt::Differences(shown, want) : "the client area is off the screen";
         return diff.empty();
-    }, 3000);
+    }, wt::Scaled(3000));
     if (!diff.empty()) {
         const testing::TestInfo* info = testing::UnitTest::GetInstance()->current_test_info();
         std::string name = info ? std::string(info->test_suite_name()) + "." + info->name() : "text";

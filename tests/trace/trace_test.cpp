@@ -286,8 +286,20 @@ template <class F> ToolRun RunTrace(const std::string& args, F act)
     std::string cmd = "\"" + path + "\" " + args;
     PROCESS_INFORMATION pi{};
     ToolRun run;
-    if (!CreateProcessA(path.c_str(), cmd.data(), NULL, NULL, TRUE, 0, NULL, NULL, &si, &pi))
+    // The tool and the program it starts in one job: a tool ended for
+    // taking too long takes its program along, which would otherwise keep
+    // running and hold this test's output open.
+    HANDLE hJob = CreateJobObjectA(NULL, NULL);
+    JOBOBJECT_EXTENDED_LIMIT_INFORMATION limit{};
+    limit.BasicLimitInformation.LimitFlags = JOB_OBJECT_LIMIT_KILL_ON_JOB_CLOSE;
+    SetInformationJobObject(hJob, JobObjectExtendedLimitInformation, &limit, sizeof limit);
+    if (!CreateProcessA(path.c_str(), cmd.data(), NULL, NULL, TRUE, CREATE_SUSPENDED, NULL, NULL,
+                        &si, &pi)) {
+        CloseHandle(hJob);
         return run;
+    }
+    AssignProcessToJobObject(hJob, pi.hProcess);
+    ResumeThread(pi.hThread);
     CloseHandle(hWrite);
     PipeReader reader{hRead, {}};
     HANDLE hReader = CreateThread(NULL, 0, ReadAll, &reader, 0, NULL);
@@ -297,7 +309,7 @@ template <class F> ToolRun RunTrace(const std::string& args, F act)
     GetExitCodeProcess(pi.hProcess, &run.exitCode);
     WaitForSingleObject(hReader, wt::kTimeout);
     run.out = reader.out;
-    for (HANDLE h : {hReader, hRead, pi.hProcess, pi.hThread})
+    for (HANDLE h : {hReader, hRead, pi.hProcess, pi.hThread, hJob})
         CloseHandle(h);
     return run;
 }

@@ -1,5 +1,5 @@
-// Test support: runs a built program under test, drives it the way a user
-// does (menu commands, dialogs, message boxes) and reads what it shows.
+// The driver: runs a built program, drives it the way a user does (menu
+// commands, dialogs, message boxes, mouse and keys) and reads what it shows.
 #pragma once
 
 #include <windows.h>
@@ -14,7 +14,12 @@
 
 namespace wt {
 
-constexpr DWORD kTimeout = 10000;  // ms for any one condition
+// ms times the factor in the environment variable WINTEST_TIME_FACTOR (a
+// whole number, 1 when unset): a slow or emulated machine's limits. Waits
+// end as soon as their condition holds; only a failing one lasts that long.
+DWORD Scaled(DWORD ms);
+// ms for any one condition, scaled.
+extern const DWORD kTimeout;
 
 // The folder of the built programs (the tests are built beside them).
 std::string BinDir();
@@ -318,7 +323,7 @@ private:
 // `background` (0x00RRGGBB).
 Image ProgramImage(const App& app, DWORD background);
 // capture() once it gives the same picture three times on end, across at
-// least two polls and `steady` ms: a repaint, a box or a tooltip may still
+// least two polls and `steady` ms (scaled): a repaint, a box or a tooltip may still
 // be on its way to the screen (under Wine a window's pixels reach the
 // display once its thread is idle).
 template <class F> Image Steady(F capture, DWORD steady = 300)
@@ -334,7 +339,7 @@ template <class F> Image Steady(F capture, DWORD steady = 300)
             since = GetTickCount();
             return false;
         }
-        return ++same >= 2 && GetTickCount() - since >= steady;
+        return ++same >= 2 && GetTickCount() - since >= Scaled(steady);
     });
     return now;
 }
@@ -395,8 +400,8 @@ std::vector<HWND> ShownToolTips(HWND hwndOwner);
 // The text of the tool a tooltip shows now (TTM_GETCURRENTTOOLA, TTM_GETTEXTA).
 std::string ToolTipText(HWND hTip);
 
-// --- the message trace (tracer.cpp, tracenames.cpp; in the program:
-// probetrace.cpp) ----------------------------------------------------------
+// --- the message trace (tools/trace/: tracer.cpp, tracenames.cpp; in the
+// program: probetrace.cpp) ---------------------------------------------------
 
 enum NameKind { NAME_MESSAGE, NAME_NOTIFICATION, NAME_KEY, NAME_SIZE, NAME_SYSCOMMAND };
 // The name of a message (of a control of class cls, where control messages

@@ -1,4 +1,4 @@
-// Test support: a client of a message-mode named pipe, opened overlapped so
+// The driver's client of a message-mode named pipe, opened overlapped so
 // that a receive can wait with a time limit.
 #include "wintest.h"
 

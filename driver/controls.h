@@ -1,15 +1,13 @@
-// Shared by the tests of the common-control programs (pagedeck, branchview,
-// sliderbox): finding their controls and waiting for what they show.
+// Common controls in another program's windows (tab, tree, trackbar,
+// up-down, edit): finding them, waiting for what they show, clicking them.
 #pragma once
-
-#include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "wintest.h"
 
-namespace ct {
+namespace wt {
 
 // The first child of parent of that class, NULL if none.
 HWND Child(HWND parent, const char* cls);
@@ -35,4 +33,4 @@ bool Focus(HWND hwnd, POINT at);
 // The window's place in its parent's client area.
 RECT PlaceInParent(HWND hwnd);
 
-}  // namespace ct
+}  // namespace wt

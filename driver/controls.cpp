@@ -1,6 +1,6 @@
 #include "controls.h"
 
-namespace ct {
+namespace wt {
 
 HWND Child(HWND parent, const char* cls)
 {
@@ -63,4 +63,4 @@ RECT PlaceInParent(HWND hwnd)
     return rc;
 }
 
-}  // namespace ct
+}  // namespace wt

@@ -2,10 +2,24 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <iterator>
 #include <stdexcept>
 
 namespace wt {
+
+DWORD Scaled(DWORD ms)
+{
+    static const DWORD factor = [] {
+        char text[16];
+        DWORD n = GetEnvironmentVariableA("WINTEST_TIME_FACTOR", text, sizeof text);
+        long f = n && n < sizeof text ? strtol(text, NULL, 10) : 1;
+        return f >= 1 ? (DWORD)f : 1;
+    }();
+    return ms * factor;
+}
+
+const DWORD kTimeout = Scaled(10000);
 
 std::string BinDir()
 {
@@ -156,11 +170,21 @@ void App::LoadProbe(const std::string& exeName)
     auto load = (LPTHREAD_START_ROUTINE)(void*)GetProcAddress(GetModuleHandleA("kernel32"), "LoadLibraryA");
     HANDLE hThread = CreateRemoteThread(m_pi.hProcess, NULL, 0, load, remote, 0, NULL);
     DWORD loaded = 0;
+    bool ended = false;
     if (hThread) {
-        WaitForSingleObject(hThread, kTimeout);
-        GetExitCodeThread(hThread, &loaded);
+        // In a program started suspended (a traced one) this thread is the
+        // first to run: it starts the whole process (its DLLs, its display)
+        // before it loads the probe. Until it ends, its exit code reads
+        // STILL_ACTIVE, which is no module: a load still going on must not
+        // pass for one done.
+        ended = WaitForSingleObject(hThread, kTimeout) == WAIT_OBJECT_0;
+        if (ended)
+            GetExitCodeThread(hThread, &loaded);
         CloseHandle(hThread);
     }
+    if (!ended && hThread)
+        Fail("probe.dll is still loading into " + exeName + " after " +
+             std::to_string(kTimeout / 1000) + " s");
     VirtualFreeEx(m_pi.hProcess, remote, 0, MEM_RELEASE);
     if (!loaded)
         Fail("cannot load probe.dll into " + exeName);
@@ -190,7 +214,7 @@ void App::Probe(ProbeCommand cmd)
     m_block->hwnd = m_hwnd;
     SetEvent(m_hCommand);
     if (WaitForSingleObject(m_hDone, kTimeout) != WAIT_OBJECT_0)
-        Fail("the probe does not answer");
+        Fail("the probe does not answer after " + std::to_string(kTimeout / 1000) + " s");
 }
 
 void App::Command(WORD id)

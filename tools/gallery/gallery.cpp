@@ -8,6 +8,7 @@
 // asked for, the pointer rests where the tour puts it, no edit box holds
 // the focus (no blinking caret), and each picture is taken once the screen
 // has stayed the same for a while.
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <set>
@@ -307,13 +308,13 @@ void Pagedeck()
 {
     // The Options page: the up-down control three steps up, "Option 1" checked.
     App app("pagedeck.exe");
-    HWND page = ct::Child(ct::Child(app.Wnd(), WC_TABCONTROLA), "#32770");
+    HWND page = wt::Child(wt::Child(app.Wnd(), WC_TABCONTROLA), "#32770");
     Check(page != NULL, "no page");
     for (int i = 0; i < 3; i++)
-        ct::ClickArrow(GetDlgItem(page, IDC_UPDOWN), true);
-    Check(ct::WaitText(GetDlgItem(page, IDC_UPDOWN_EDIT), "13"), "the up-down control does not step");
+        wt::ClickArrow(GetDlgItem(page, IDC_UPDOWN), true);
+    Check(wt::WaitText(GetDlgItem(page, IDC_UPDOWN_EDIT), "13"), "the up-down control does not step");
     PointerAway();  // off the arrows, which show the pointer over them
-    wt::ClickAt(ct::Middle(GetDlgItem(page, IDC_OPTION1)));
+    wt::ClickAt(wt::Middle(GetDlgItem(page, IDC_OPTION1)));
     Check(wt::WaitFor([&] { return SendDlgItemMessageA(page, IDC_OPTION1, BM_GETCHECK, 0, 0) == BST_CHECKED; }),
           "Option 1 is not checked");
     PointerAway();
@@ -326,12 +327,12 @@ void Branchview()
     // Every item shown, the third one down chosen with the keyboard.
     App app("branchview.exe");
     app.Command(IDM_EXPAND_ALL);
-    HWND hTree = ct::Child(app.Wnd(), WC_TREEVIEWA);
+    HWND hTree = wt::Child(app.Wnd(), WC_TREEVIEWA);
     HTREEITEM root = TreeView_GetRoot(hTree);
     RECT rc{};
     memcpy(&rc, &root, sizeof root);  // TVM_GETITEMRECT takes the item in the record
     wt::SendWithRecord(hTree, TVM_GETITEMRECT, TRUE, &rc);
-    Check(ct::Focus(hTree, wt::ScreenPoint(hTree, rc.left + 4, (rc.top + rc.bottom) / 2)),
+    Check(wt::Focus(hTree, wt::ScreenPoint(hTree, rc.left + 4, (rc.top + rc.bottom) / 2)),
           "the tree does not take the focus");
     PointerAway();
     wt::KeyPress(VK_DOWN);
@@ -352,14 +353,14 @@ void Sliderbox()
     app.Command(IDM_TEST);
     HWND dlg = app.WaitForDialog();
     Check(dlg != NULL, "no dialog");
-    HWND hTrack = ct::Child(dlg, TRACKBAR_CLASSA);
+    HWND hTrack = wt::Child(dlg, TRACKBAR_CLASSA);
     RECT thumb{};
     wt::SendWithRecord(hTrack, TBM_GETTHUMBRECT, 0, &thumb);
-    Check(ct::Focus(hTrack, ct::Middle(hTrack, thumb)), "the trackbar does not take the focus");
+    Check(wt::Focus(hTrack, wt::Middle(hTrack, thumb)), "the trackbar does not take the focus");
     PointerAway();
     wt::KeyPress(VK_RIGHT);
     wt::KeyPress(VK_RIGHT);
-    Check(ct::WaitText(GetDlgItem(dlg, IDC_TRACK_EDIT), "7"), "the edit box does not follow");
+    Check(wt::WaitText(GetDlgItem(dlg, IDC_TRACK_EDIT), "7"), "the edit box does not follow");
     SaveProgram(app, "sliderbox");
 }
 
