@@ -193,7 +193,8 @@ static double Percentile(std::vector<double>& v, int pct)
 // n clients join the relay at pipe; every client reads every message.
 // BURST: each sends m messages at once. PACED: each sends m messages, the
 // next only when the one before has come back to it.
-static Result Measure(const char* pipe, Mode mode, int n, int m, bool announces)
+// hServer: the server's process; once it has gone no instance will come.
+static Result Measure(const char* pipe, Mode mode, int n, int m, bool announces, HANDLE hServer)
 {
     std::vector<Client> c(n);
     for (int i = 0; i < n; i++) {
@@ -202,6 +203,11 @@ static Result Measure(const char* pipe, Mode mode, int n, int m, bool announces)
                                  FILE_FLAG_OVERLAPPED, NULL);
             if (c[i].h != INVALID_HANDLE_VALUE)
                 break;
+            if (WaitForSingleObject(hServer, 0) == WAIT_OBJECT_0) {
+                for (int k = 0; k < i; k++)
+                    CloseHandle(c[k].h);
+                return {0, 0, 0};
+            }
             Sleep(1);  // the next instance is on its way
         }
         DWORD readMode = PIPE_READMODE_MESSAGE, done;
@@ -305,6 +311,33 @@ struct Variant {
 // The variants' places in the list; any --compare builds follow.
 enum { RELAY, BASELINE, LOCK, AT_ONCE, MINIMISED };
 
+struct MeasureJob {
+    const char* pipe;
+    Mode mode;
+    int n, m;
+    bool announces;
+    HANDLE hServer;
+    Result r;
+};
+
+static DWORD WINAPI MeasureProc(LPVOID param)
+{
+    MeasureJob& j = *static_cast<MeasureJob*>(param);
+    j.r = Measure(j.pipe, j.mode, j.n, j.m, j.announces, j.hServer);
+    return 0;
+}
+
+// A run that has not ended by then has stalled (a loaded machine can hold a
+// run of a few seconds for minutes): ending the server breaks every client's
+// pipe, so that the clients' waits end and the run counts as lost. The limit
+// in seconds: RELAY_LIMIT.
+static DWORD RunLimit()
+{
+    const char* s = getenv("RELAY_LIMIT");
+    int sec = s ? atoi(s) : 0;
+    return (sec > 0 ? sec : 120) * 1000u;
+}
+
 static Result Run(const Variant& v, Mode mode, int n, int m)
 {
     HANDLE h = Start(v.exe, v.args, v.nShow);
@@ -312,8 +345,22 @@ static Result Run(const Variant& v, Mode mode, int n, int m)
         fprintf(stderr, "relaybench: cannot start %s\n", v.exe.c_str());
         return {0, 0, 0};
     }
-    Result r = Measure(v.relay ? kServerPipe : kBaselinePipe, mode, n, m, v.relay);
+    MeasureJob job{v.relay ? kServerPipe : kBaselinePipe, mode, n, m, v.relay, h, {}};
+    HANDLE hThread = CreateThread(NULL, 0, MeasureProc, &job, 0, NULL);
+    DWORD limit = RunLimit();
+    bool stalled = WaitForSingleObject(hThread, limit) == WAIT_TIMEOUT;
+    if (stalled)
+        TerminateProcess(h, 0);  // the measuring thread still waits on h: not closed yet
+    WaitForSingleObject(hThread, INFINITE);
+    CloseHandle(hThread);
     Stop(h);
+    Result r = job.r;
+    if (stalled) {
+        fprintf(stderr, "relaybench: %s%s at %d clients, %s, still running after %lu s: counted as lost\n",
+                v.label.empty() ? "the relay" : "", v.label.c_str(), n, mode == BURST ? "burst" : "paced",
+                limit / 1000);
+        r = {0, 0, 0};
+    }
     return r;
 }
 
