@@ -1,47 +1,105 @@
-// relaybench: relay throughput and latency of server.exe at 1, 10 and 100
-// clients, beside a raw baseline that does the same pipe work without the
-// relay's rules: the same instances (message mode, 1000-byte buffers), one
-// thread per instance reading each message and writing it to every client,
-// but with all writes of a message issued at once (no per-client lock, no
-// table order, no repaint).
-// Two more runs take the relay apart: the baseline writing one client at a
-// time in table order (the rule of the writes alone), and server.exe started
-// minimised, whose client area is empty, so that the repaint that every
-// broadcast asks for paints nothing.
-// Each figure is the median of several rounds; in a round every variant runs
-// once, one after the other.
-//   relaybench            runs them all and prints the table
-//   relaybench --rows     the same as tab-separated rows (figure, measured,
-//                         baseline, ratio, note), for bench/all
-//   --rounds N            rounds per client count (default 4; a multiple
-//                         of 4 balances the order of the runs)
-//   relaybench --baseline, --serial (internal) the baseline servers
+// relaybench: the pipe relay (server.exe) at 1, 10 and 100 clients, beside a
+// baseline server (this program, started with --baseline) that does the
+// relay's pipe work and nothing else: the same instances (message mode,
+// 1000-byte buffers), one thread per instance reading each message and
+// writing it to every client in turn, waiting for a write only when it did
+// not complete at once. Each of its calls is one that the relay makes for
+// the same message; it has no table, no lock, no live flags and no repaint.
+// It is the relay's floor by construction: a relay faster than it is the
+// noise of the run, and the table says so.
+//
+// Two runs of each variant at each client count:
+//   burst  every client sends its messages as fast as its pipe takes them,
+//          and every client reads all of them: messages delivered per second;
+//   paced  every client sends its next message only once its previous one
+//          has come back to it (ping-pong): its round trips, median and 99th
+//          percentile. (Latency in a burst is mostly queueing: it restates
+//          the throughput.)
+// Beside the relay as a user starts it, each against the same baseline:
+//   lock per client  the baseline holding a lock of the client's around each
+//          write and its wait, as the relay does with its record's lock, so
+//          that two threads never write to one client at once: the relay's
+//          rule for writes whole, without the rest of the relay;
+//   all writes at once  the baseline issuing a message's writes to every
+//          client before it waits for any (no order, no lock): what the rule
+//          of one write at a time in table order forgoes;
+//   minimised  server.exe started minimised (SW_SHOWMINNOACTIVE, which its
+//          ShowWindow obeys): it runs as always, but its client area is
+//          empty, so the repaint that every broadcast asks for paints nothing;
+//   LABEL  another build of server.exe, shown (--compare LABEL=PATH), e.g.
+//          the one before a change, measured side by side with this one.
+//
+// In a round every variant runs once, in the order of a row of a balanced
+// Latin square: a run's figures depend on the run just before it, and over
+// a whole square every variant comes right after every other one equally
+// often. Each ratio is taken within a round (the variant against the
+// baseline run of the same round), and the table gives its median over the
+// rounds and its spread, the lowest and the highest round.
+//   relaybench [--rounds N] [--clients 1,10,100] [--burst | --paced]
+//              [--compare LABEL=PATH]... [--rows]
+//   --rounds N   rounds (default: whole squares, at least 8 rounds; 10 for
+//                the 5 variants, 12 with one --compare; a multiple of the
+//                square's rows balances the order)
+//   --rows       tab-separated rows (figure, measured, baseline, ratio,
+//                spread, aim) for bench/all
+//   relaybench --baseline | --lock | --at-once (internal): the baseline servers
 #include <windows.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <thread>
 #include <vector>
 
+#include "spread.h"
+
 constexpr DWORD kBuf = 1000, kSize = 100;
+constexpr LONG kMaxClients = 100;
 static const char kServerPipe[] = "\\\\.\\PIPE\\test";
 static const char kBaselinePipe[] = "\\\\.\\PIPE\\relaybench";
 
 // --- the baseline server -----------------------------------------------------
 
-static HANDLE g_pipes[100];
-static volatile LONG g_count;
-// Writes of one message one client at a time, in table order, each waited
-// for before the next: the relay's own rule, without the rest of the relay.
-static bool g_serial;
+static HANDLE g_pipes[kMaxClients];
+static volatile LONG g_count;  // pipes stored in g_pipes, raised after the store
+static bool g_lock;            // a lock per client around each write and its wait
+static bool g_atOnce;          // a message's writes all issued before any wait
+static CRITICAL_SECTION g_csWrite[kMaxClients];
+
+// Writes one message to every client: in turn, each write waited for
+// before the next when it did not complete at once; or all issued first.
+static void WriteToAll(const char* buf, DWORD cb, OVERLAPPED* w, const HANDLE* ev)
+{
+    LONG n = InterlockedCompareExchange(&g_count, 0, 0);
+    HANDLE pending[kMaxClients];
+    DWORD nPending = 0;
+    for (LONG i = 0; i < n; i++) {
+        if (g_lock)
+            EnterCriticalSection(&g_csWrite[i]);
+        w[i] = OVERLAPPED{};
+        w[i].hEvent = ev[i];
+        if (!WriteFile(g_pipes[i], buf, cb, NULL, &w[i]) && GetLastError() == ERROR_IO_PENDING) {
+            if (g_atOnce)
+                pending[nPending++] = ev[i];
+            else
+                WaitForSingleObject(ev[i], INFINITE);
+        }
+        if (g_lock)
+            LeaveCriticalSection(&g_csWrite[i]);
+    }
+    // One wait per pending write, as the relay waits (a wait for all of them
+    // at once costs the wineserver more).
+    for (DWORD i = 0; i < nPending; i++)
+        WaitForSingleObject(pending[i], INFINITE);
+}
 
 static DWORD WINAPI BaselineProc(LPVOID)
 {
     HANDLE h = CreateNamedPipeA(kBaselinePipe, PIPE_ACCESS_DUPLEX | FILE_FLAG_OVERLAPPED,
-                                PIPE_TYPE_MESSAGE | PIPE_READMODE_MESSAGE | PIPE_WAIT, 100, kBuf,
-                                kBuf, 0, NULL);
+                                PIPE_TYPE_MESSAGE | PIPE_READMODE_MESSAGE | PIPE_WAIT, kMaxClients,
+                                kBuf, kBuf, 0, NULL);
     if (h == INVALID_HANDLE_VALUE)
         return 0;
     HANDLE hRead = CreateEventA(NULL, TRUE, FALSE, NULL);
@@ -49,13 +107,17 @@ static DWORD WINAPI BaselineProc(LPVOID)
     ov.hEvent = hRead;
     if (!ConnectNamedPipe(h, &ov) && GetLastError() == ERROR_IO_PENDING)
         WaitForSingleObject(hRead, INFINITE);
-    g_pipes[InterlockedIncrement(&g_count) - 1] = h;
+    // One instance waits at a time (the next thread starts below), so this
+    // thread alone takes the next slot; it is counted once the pipe is in it.
+    g_pipes[g_count] = h;
+    InterlockedIncrement(&g_count);
     CloseHandle(CreateThread(NULL, 0, BaselineProc, NULL, 0, NULL));
-    std::vector<OVERLAPPED> w(100);
-    std::vector<HANDLE> ev(100);
+
+    OVERLAPPED w[kMaxClients];
+    HANDLE ev[kMaxClients];
     for (HANDLE& e : ev)
         e = CreateEventA(NULL, TRUE, FALSE, NULL);
-    char buf[kBuf + 1];
+    char buf[kBuf];
     for (bool named = false;; named = true) {
         DWORD cb = 0;
         if (!ReadFile(h, buf, kBuf, &cb, &ov)) {
@@ -65,23 +127,10 @@ static DWORD WINAPI BaselineProc(LPVOID)
         }
         if (!GetOverlappedResult(h, &ov, &cb, FALSE) && GetLastError() != ERROR_MORE_DATA)
             break;
-        // Like the relay, wait only for writes that did not complete at once:
-        // under Wine every wait is a request to the wineserver.
-        LONG n = named ? g_count : 0;  // the first message names the client
-        std::vector<HANDLE> pending;
-        for (LONG i = 0; i < n; i++) {
-            w[i] = OVERLAPPED{};
-            w[i].hEvent = ev[i];
-            if (WriteFile(g_pipes[i], buf, cb, NULL, &w[i]) || GetLastError() != ERROR_IO_PENDING)
-                continue;
-            if (g_serial)
-                WaitForSingleObject(ev[i], INFINITE);
-            else
-                pending.push_back(ev[i]);
-        }
-        for (size_t i = 0; i < pending.size(); i += MAXIMUM_WAIT_OBJECTS)
-            WaitForMultipleObjects((DWORD)std::min<size_t>(MAXIMUM_WAIT_OBJECTS, pending.size() - i),
-                                   &pending[i], TRUE, INFINITE);
+        // The first message names the client: the relay's announcement of it
+        // is not timed, and the baseline sends none.
+        if (named)
+            WriteToAll(buf, cb, w, ev);
     }
     return 0;
 }
@@ -107,14 +156,45 @@ struct Client {
             return false;
         return GetOverlappedResult(h, &ov, done, TRUE) != FALSE;
     }
+    // Sends message k of sender s: "s,k;" and filler to kSize bytes.
+    void Send(int s, int k)
+    {
+        char buf[kSize + 1];
+        memset(buf, 'x', sizeof buf);
+        buf[snprintf(buf, sizeof buf, "%d,%d", s, k)] = ';';
+        DWORD done;
+        Io(true, buf, kSize, &done);
+    }
+    // Reads the next message: its sender and number; false when the pipe fails.
+    bool Receive(int* s, int* k)
+    {
+        char buf[kBuf + 1];
+        DWORD done;
+        if (!Io(false, buf, kBuf, &done) || done != kSize)
+            return false;
+        buf[done] = '\0';
+        return sscanf(buf, "%d,%d", s, k) == 2;
+    }
 };
 
 struct Result {
-    double throughput, median, p99;
+    double throughput;  // burst: deliveries per second
+    double p50, p99;    // paced: round trips, ms
 };
 
-// n clients join; each sends m stamped messages; every client reads all n*m.
-static Result Measure(const char* pipe, int n, int m, bool announces)
+enum Mode { BURST, PACED };
+
+static double Percentile(std::vector<double>& v, int pct)
+{
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0 : v[v.size() * pct / 100] * 1e3;
+}
+
+// n clients join the relay at pipe; every client reads every message.
+// BURST: each sends m messages at once. PACED: each sends m messages, the
+// next only when the one before has come back to it.
+// hServer: the server's process; once it has gone no instance will come.
+static Result Measure(const char* pipe, Mode mode, int n, int m, bool announces, HANDLE hServer)
 {
     std::vector<Client> c(n);
     for (int i = 0; i < n; i++) {
@@ -123,13 +203,18 @@ static Result Measure(const char* pipe, int n, int m, bool announces)
                                  FILE_FLAG_OVERLAPPED, NULL);
             if (c[i].h != INVALID_HANDLE_VALUE)
                 break;
+            if (WaitForSingleObject(hServer, 0) == WAIT_OBJECT_0) {
+                for (int k = 0; k < i; k++)
+                    CloseHandle(c[k].h);
+                return {0, 0, 0};
+            }
             Sleep(1);  // the next instance is on its way
         }
-        DWORD mode = PIPE_READMODE_MESSAGE, done;
-        SetNamedPipeHandleState(c[i].h, &mode, NULL, NULL);
+        DWORD readMode = PIPE_READMODE_MESSAGE, done;
+        SetNamedPipeHandleState(c[i].h, &readMode, NULL, NULL);
         c[i].hr = CreateEventA(NULL, TRUE, FALSE, NULL);
         c[i].hw = CreateEventA(NULL, TRUE, FALSE, NULL);
-        char name[16] = "bench";
+        char name[] = "bench";
         c[i].Io(true, name, 5, &done);
         if (announces) {  // one empty message to every client so far
             char buf[kBuf];
@@ -137,61 +222,70 @@ static Result Measure(const char* pipe, int n, int m, bool announces)
                 c[k].Io(false, buf, kBuf, &done);
         }
     }
-    std::vector<std::vector<double>> lat(n), sentAt(n, std::vector<double>(m));
+    std::vector<std::vector<double>> trips(n);
+    std::vector<int> received(n);
     double start = Now();
     std::vector<std::thread> threads;
     for (int i = 0; i < n; i++) {
+        if (mode == BURST) {
+            threads.emplace_back([&, i] {
+                for (int k = 0; k < m; k++)
+                    c[i].Send(i, k);
+            });
+        }
         threads.emplace_back([&, i] {
-            char buf[kBuf + 1];
-            DWORD done;
-            for (int k = 0; k < n * m; k++) {
-                if (!c[i].Io(false, buf, kBuf, &done) || done != kSize)
+            int s, k, total = n * m;
+            auto receive = [&] {
+                if (!c[i].Receive(&s, &k))
+                    return false;
+                received[i]++;
+                return true;
+            };
+            for (int next = 0; mode == PACED && next < m; next++) {
+                double sent = Now();
+                c[i].Send(i, next);
+                do {
+                    if (!receive())
+                        return;
+                } while (s != i || k != next);  // the others' messages meanwhile
+                trips[i].push_back(Now() - sent);
+            }
+            while (received[i] < total)
+                if (!receive())
                     return;
-                buf[done] = '\0';
-                int s, j;
-                sscanf(buf, "%d,%d", &s, &j);  // sender and number
-                lat[i].push_back(Now() - sentAt[s][j]);
-            }
-        });
-        threads.emplace_back([&, i] {
-            char buf[kSize + 1];
-            DWORD done;
-            for (int k = 0; k < m; k++) {
-                memset(buf, 'x', sizeof buf);
-                buf[snprintf(buf, sizeof buf, "%d,%d", i, k)] = ';';
-                sentAt[i][k] = Now();
-                c[i].Io(true, buf, kSize, &done);
-            }
         });
     }
     for (std::thread& t : threads)
         t.join();
     double elapsed = Now() - start;
-    std::vector<double> all;
-    for (auto& v : lat)
-        all.insert(all.end(), v.begin(), v.end());
-    std::sort(all.begin(), all.end());
     for (Client& x : c) {
         CloseHandle(x.h);
         CloseHandle(x.hr);
         CloseHandle(x.hw);
     }
-    if (all.empty())
-        return {0, 0, 0};
-    return {all.size() / elapsed, all[all.size() / 2] * 1e3, all[all.size() * 99 / 100] * 1e3};
+    std::vector<double> all;
+    long delivered = 0;
+    for (int i = 0; i < n; i++) {
+        all.insert(all.end(), trips[i].begin(), trips[i].end());
+        delivered += received[i];
+    }
+    if (delivered < (long)n * n * m || (mode == PACED && (int)all.size() < n * m))
+        return {0, 0, 0};  // a pipe failed: the run counts as lost
+    return {delivered / elapsed, Percentile(all, 50), Percentile(all, 99)};
 }
 
+// --- the runs ----------------------------------------------------------------
+
 // nShow: the show command handed to the program's WinMain.
-static HANDLE Start(const char* exe, const char* args, WORD nShow = SW_SHOWNORMAL)
+static HANDLE Start(const std::string& exe, const char* args, WORD nShow)
 {
     STARTUPINFOA si{};
     si.cb = sizeof si;
     si.dwFlags = STARTF_USESHOWWINDOW;
     si.wShowWindow = nShow;
     PROCESS_INFORMATION pi;
-    char cmd[MAX_PATH * 2];
-    snprintf(cmd, sizeof cmd, "\"%s\" %s", exe, args);
-    if (!CreateProcessA(NULL, cmd, NULL, NULL, FALSE, 0, NULL, NULL, &si, &pi))
+    std::string cmd = "\"" + exe + "\" " + args;
+    if (!CreateProcessA(NULL, cmd.data(), NULL, NULL, FALSE, 0, NULL, NULL, &si, &pi))
         return NULL;
     CloseHandle(pi.hThread);
     return pi.hProcess;
@@ -204,107 +298,241 @@ static void Stop(HANDLE hProcess)
     CloseHandle(hProcess);
 }
 
-// Every variant once per round; each figure the median of its rounds.
-enum Variant { RELAY, RELAY_MINIMISED, BASELINE, SERIAL, VARIANTS };
+struct Variant {
+    std::string label;  // in the figure's name; the relay itself has none
+    std::string exe;
+    const char* args;
+    WORD nShow;
+    bool relay;         // a server.exe: its own pipe, and it announces each client
+    bool floored;       // does all the baseline's work: it cannot beat the baseline
+    const char* aim;    // what the variant is set against the baseline for
+};
 
-// The order of the variants in each round. A run's figures depend on the
-// run just before it (measured: the baseline writing one client at a time,
-// always run after the plain one, showed twice its p99 latency at 1 client
-// for the same work), so over four rounds every variant follows every other
-// one once.
-constexpr int kOrder[VARIANTS][VARIANTS] = {{0, 1, 3, 2}, {1, 2, 0, 3}, {2, 3, 1, 0}, {3, 0, 2, 1}};
+// The variants' places in the list; any --compare builds follow.
+enum { RELAY, BASELINE, LOCK, AT_ONCE, MINIMISED };
 
-static Result Run(Variant v, const char* server, const char* self, int n, int m)
+struct MeasureJob {
+    const char* pipe;
+    Mode mode;
+    int n, m;
+    bool announces;
+    HANDLE hServer;
+    Result r;
+};
+
+static DWORD WINAPI MeasureProc(LPVOID param)
 {
-    static const char* const kArgs[] = {"", "", "--baseline", "--serial"};
-    bool relay = v == RELAY || v == RELAY_MINIMISED;
-    HANDLE h = Start(relay ? server : self, kArgs[v], v == RELAY_MINIMISED ? SW_SHOWMINNOACTIVE
-                                                                          : SW_SHOWNORMAL);
-    Result r = Measure(relay ? kServerPipe : kBaselinePipe, n, m, relay);
+    MeasureJob& j = *static_cast<MeasureJob*>(param);
+    j.r = Measure(j.pipe, j.mode, j.n, j.m, j.announces, j.hServer);
+    return 0;
+}
+
+// A run that has not ended by then has stalled (a loaded machine can hold a
+// run of a few seconds for minutes): ending the server breaks every client's
+// pipe, so that the clients' waits end and the run counts as lost. The limit
+// in seconds: RELAY_LIMIT.
+static DWORD RunLimit()
+{
+    const char* s = getenv("RELAY_LIMIT");
+    int sec = s ? atoi(s) : 0;
+    return (sec > 0 ? sec : 120) * 1000u;
+}
+
+static Result Run(const Variant& v, Mode mode, int n, int m)
+{
+    HANDLE h = Start(v.exe, v.args, v.nShow);
+    if (!h) {
+        fprintf(stderr, "relaybench: cannot start %s\n", v.exe.c_str());
+        return {0, 0, 0};
+    }
+    MeasureJob job{v.relay ? kServerPipe : kBaselinePipe, mode, n, m, v.relay, h, {}};
+    HANDLE hThread = CreateThread(NULL, 0, MeasureProc, &job, 0, NULL);
+    DWORD limit = RunLimit();
+    bool stalled = WaitForSingleObject(hThread, limit) == WAIT_TIMEOUT;
+    if (stalled)
+        TerminateProcess(h, 0);  // the measuring thread still waits on h: not closed yet
+    WaitForSingleObject(hThread, INFINITE);
+    CloseHandle(hThread);
     Stop(h);
+    Result r = job.r;
+    if (stalled) {
+        fprintf(stderr, "relaybench: %s%s at %d clients, %s, still running after %lu s: counted as lost\n",
+                v.label.empty() ? "the relay" : "", v.label.c_str(), n, mode == BURST ? "burst" : "paced",
+                limit / 1000);
+        r = {0, 0, 0};
+    }
     return r;
 }
 
-static double Median(std::vector<double> v)
+// The rows of a balanced Latin square of k variants (Williams): over all of
+// them every variant comes right after every other one equally often; k rows
+// for an even k, 2k for an odd one (each row also reversed).
+static std::vector<std::vector<int>> BalancedOrders(int k)
 {
-    std::sort(v.begin(), v.end());
-    size_t h = v.size() / 2;
-    return v.size() % 2 ? v[h] : (v[h - 1] + v[h]) / 2;
-}
-
-static Result Median(const std::vector<Result>& rounds)
-{
-    std::vector<double> t, p50, p99;
-    for (const Result& r : rounds) {
-        t.push_back(r.throughput);
-        p50.push_back(r.median);
-        p99.push_back(r.p99);
+    std::vector<int> first{0};
+    for (int lo = 1, hi = k - 1; (int)first.size() < k;)
+        first.push_back(first.size() % 2 ? lo++ : hi--);
+    std::vector<std::vector<int>> rows;
+    for (int r = 0; r < k; r++) {
+        std::vector<int> row;
+        for (int f : first)
+            row.push_back((f + r) % k);
+        rows.push_back(row);
     }
-    return {Median(t), Median(p50), Median(p99)};
+    if (k % 2)
+        for (int r = 0; r < k; r++)
+            rows.emplace_back(rows[r].rbegin(), rows[r].rend());
+    return rows;
 }
 
-// One figure: tab-separated for bench/all (--rows), else in columns.
-static bool g_rows;
+// --- the table ---------------------------------------------------------------
 
-static void Row(int n, const char* figure, const char* unit, double measured, double baseline,
-                const char* aim)
+static bool g_rows;  // tab-separated rows for bench/all, else columns
+
+// One figure of variant v against the baseline: the medians of both over
+// the rounds, and the median and spread of the ratios taken round by round.
+// higherIsBetter: throughput; else a time. aimRatio: the aim's bound on the
+// ratio (0: none), which the relay's rows are marked against.
+static void Row(int n, const Variant& v, const char* figure, const char* unit,
+                const std::vector<double>& measured, const std::vector<double>& baseline,
+                bool higherIsBetter, double aimRatio, const char* aim)
 {
-    char szFigure[80], szMeasured[32], szBaseline[32];
-    snprintf(szFigure, sizeof szFigure, "relay, %d %s: %s", n, n == 1 ? "client" : "clients", figure);
+    std::vector<double> mine, base, ratios;
+    for (size_t k = 0; k < measured.size(); k++) {
+        if (measured[k] > 0 && baseline[k] > 0) {  // a lost run spoils its round only
+            mine.push_back(measured[k]);
+            base.push_back(baseline[k]);
+            ratios.push_back(measured[k] / baseline[k]);
+        }
+    }
+    char szFigure[96], szMeasured[32], szBaseline[32], szSpread[48], szAim[128];
+    snprintf(szFigure, sizeof szFigure, "relay, %d %s: %s%s%s", n, n == 1 ? "client" : "clients",
+             v.label.c_str(), v.label.empty() ? "" : ": ", figure);
+    if (ratios.empty()) {
+        printf(g_rows ? "%s\t-\t-\t-\t-\tevery run lost\n" : "%-60s every run lost\n", szFigure);
+        return;
+    }
+    Spread r = Summary(ratios);
     int digits = strcmp(unit, "ms") ? 0 : 3;
-    snprintf(szMeasured, sizeof szMeasured, "%.*f %s", digits, measured, unit);
-    snprintf(szBaseline, sizeof szBaseline, "%.*f %s", digits, baseline, unit);
-    const char* format = g_rows ? "%s\t%s\t%s\t%.2f\t%s\n" : "%-52s %13s %13s %6.2f  %s\n";
-    printf(format, szFigure, szMeasured, szBaseline, measured / baseline, aim);
+    snprintf(szMeasured, sizeof szMeasured, "%.*f %s", digits, Summary(mine).median, unit);
+    snprintf(szBaseline, sizeof szBaseline, "%.*f %s", digits, Summary(base).median, unit);
+    SpreadText(r, szSpread, sizeof szSpread);
+
+    std::string note = aim;
+    if (aimRatio > 0) {
+        auto misses = [&](double x) { return higherIsBetter ? x < aimRatio : x > aimRatio; };
+        if (misses(r.median))
+            note += higherIsBetter ? ", UNDER" : ", OVER";
+        if (misses(r.lo) != misses(r.hi))
+            note += ", unsettled";
+    }
+    // A variant that does all the baseline's work and more cannot beat it:
+    // a figure better than the baseline's is the noise of the run.
+    if (v.floored && (higherIsBetter ? r.median > 1 : r.median < 1))
+        note += "; better than its floor: noise";
+    snprintf(szAim, sizeof szAim, "%s", note.c_str());
+    printf(g_rows ? "%s\t%s\t%s\t%.2f\t%s\t%s\n" : "%-60s %13s %13s %6.2f  %-22s %s\n", szFigure,
+           szMeasured, szBaseline, r.median, szSpread, szAim);
 }
 
 int main(int argc, char** argv)
 {
-    if (argc > 1 && (!strcmp(argv[1], "--baseline") || !strcmp(argv[1], "--serial"))) {
-        g_serial = !strcmp(argv[1], "--serial");
+    if (argc > 1 && (!strcmp(argv[1], "--baseline") || !strcmp(argv[1], "--lock") ||
+                     !strcmp(argv[1], "--at-once"))) {
+        g_lock = !strcmp(argv[1], "--lock");
+        g_atOnce = !strcmp(argv[1], "--at-once");
+        for (CRITICAL_SECTION& cs : g_csWrite)
+            InitializeCriticalSection(&cs);
         BaselineProc(NULL);
         Sleep(INFINITE);
     }
     char self[MAX_PATH];
     GetModuleFileNameA(NULL, self, MAX_PATH);
-    char server[MAX_PATH];
-    lstrcpyA(server, self);
-    lstrcpyA(strrchr(server, '\\') + 1, "server.exe");
+    std::string server = self;
+    server.replace(server.rfind('\\') + 1, std::string::npos, "server.exe");
 
-    int nRounds = 4;
+    std::vector<Variant> variants = {
+        {"", server, "", SW_SHOWNORMAL, true, true, ""},
+        {"baseline", self, "--baseline", SW_SHOWNORMAL, false, true, ""},
+        {"lock per client", self, "--lock", SW_SHOWNORMAL, false, true, "the rule's ceiling"},
+        {"all writes at once", self, "--at-once", SW_SHOWNORMAL, false, false, "without the order"},
+        {"minimised", server, "", SW_SHOWMINNOACTIVE, true, true, "no rows to repaint"},
+    };
+    int nRounds = 0;
+    std::vector<int> counts;
+    std::vector<Mode> modes = {BURST, PACED};
     for (int a = 1; a < argc; a++) {
-        if (!strcmp(argv[a], "--rows"))
+        if (!strcmp(argv[a], "--rows")) {
             g_rows = true;
-        else if (!strcmp(argv[a], "--rounds") && a + 1 < argc)
+        } else if (!strcmp(argv[a], "--rounds") && a + 1 < argc) {
             nRounds = std::max(1, atoi(argv[++a]));
+        } else if (!strcmp(argv[a], "--clients") && a + 1 < argc) {
+            for (char* p = argv[++a]; *p; p += strspn(p, ","))
+                counts.push_back((int)strtol(p, &p, 10));
+        } else if (!strcmp(argv[a], "--burst") || !strcmp(argv[a], "--paced")) {
+            modes = {strcmp(argv[a], "--burst") ? PACED : BURST};
+        } else if (!strcmp(argv[a], "--compare") && a + 1 < argc && strchr(argv[a + 1], '=')) {
+            std::string arg = argv[++a];
+            size_t eq = arg.find('=');
+            variants.push_back({arg.substr(0, eq), arg.substr(eq + 1), "", SW_SHOWNORMAL, true, true,
+                                "another build"});
+        } else {
+            fprintf(stderr, "usage: relaybench [--rounds N] [--clients 1,10,100] [--burst | --paced]"
+                            " [--compare LABEL=PATH]... [--rows]\n");
+            return 2;
+        }
     }
+    if (counts.empty())
+        counts = {1, 10, 100};
+    std::vector<std::vector<int>> orders = BalancedOrders((int)variants.size());
+    if (!nRounds)
+        nRounds = (int)((8 + orders.size() - 1) / orders.size() * orders.size());
     if (!g_rows) {
-        printf("relay of %lu-byte messages: every client sends, every client receives all;"
-               " medians of %d rounds\n", kSize, nRounds);
-        printf("%-52s %13s %13s %6s  %s\n", "figure", "measured", "baseline", "ratio", "aim");
+        printf("relay of %lu-byte messages, every client sending, every client receiving all;"
+               " %d rounds (%zu orders)\n", kSize, nRounds, orders.size());
+        printf("%-60s %13s %13s %6s  %-22s %s\n", "figure", "measured", "baseline", "ratio",
+               "spread (rounds)", "aim");
     }
-    for (int n : {1, 10, 100}) {
-        int m = n == 1 ? 2000 : n == 10 ? 200 : 5;  // messages per client
-        std::vector<Result> rounds[VARIANTS];
+    for (int n : counts) {
+        n = std::clamp(n, 1, (int)kMaxClients);
+        // Messages per client: a run of one to a few seconds on a quiet machine.
+        int burst = n == 1 ? 5000 : n <= 10 ? 200 : 3;
+        int paced = n == 1 ? 2000 : n <= 10 ? 100 : 3;
+        // results[mode][variant][round]
+        std::vector<std::vector<std::vector<Result>>> results(
+            2, std::vector<std::vector<Result>>(variants.size()));
         for (int k = 0; k < nRounds; k++)
-            for (int v : kOrder[k % VARIANTS])
-                rounds[v].push_back(Run((Variant)v, server, self, n, m));
-        Result s = Median(rounds[RELAY]), q = Median(rounds[RELAY_MINIMISED]);
-        Result b = Median(rounds[BASELINE]), o = Median(rounds[SERIAL]);
-        bool under = s.throughput < 0.9 * b.throughput, over = s.p99 > 1.5 * b.p99;
-        // The relay as it runs against the baseline; then what the rule of
-        // the writes alone allows, and the relay without its repaints.
-        Row(n, "messages delivered", "/s", s.throughput, b.throughput,
-            under ? ">= 0.9, UNDER" : ">= 0.9");
-        Row(n, "latency, median", "ms", s.median, b.median, "lower is better");
-        Row(n, "latency, 99th pct", "ms", s.p99, b.p99, over ? "<= 1.5, OVER" : "<= 1.5");
-        Row(n, "serial writes: messages", "/s", o.throughput, b.throughput,
-            "the rule's ceiling");
-        Row(n, "serial writes: latency, 99th pct", "ms", o.p99, b.p99, "the rule's ceiling");
-        Row(n, "minimised: messages", "/s", q.throughput, b.throughput,
-            "no rows to repaint");
-        Row(n, "minimised: latency, 99th pct", "ms", q.p99, b.p99,
-            "no rows to repaint");
+            for (Mode mode : modes)
+                for (int v : orders[k % orders.size()])
+                    results[mode][v].push_back(Run(variants[v], mode, n, mode == BURST ? burst : paced));
+
+        auto column = [&](Mode mode, size_t v, double Result::*field) {
+            std::vector<double> x;
+            for (const Result& r : results[mode][v])
+                x.push_back(r.*field);
+            return x;
+        };
+        for (Mode mode : modes) {
+            for (size_t v = 0; v < variants.size(); v++) {
+                if (v == BASELINE)
+                    continue;
+                const Variant& var = variants[v];
+                const char* aim = v == RELAY ? nullptr : var.aim;
+                if (mode == BURST) {
+                    Row(n, var, "messages delivered", "/s", column(mode, v, &Result::throughput),
+                        column(mode, BASELINE, &Result::throughput), true, v == RELAY ? 0.9 : 0,
+                        aim ? aim : ">= 0.9");
+                } else {
+                    if (v == RELAY || v > MINIMISED)
+                        Row(n, var, "round trip, median", "ms", column(mode, v, &Result::p50),
+                            column(mode, BASELINE, &Result::p50), false, 0,
+                            aim ? aim : "lower is better");
+                    Row(n, var, "round trip, 99th pct", "ms", column(mode, v, &Result::p99),
+                        column(mode, BASELINE, &Result::p99), false, v == RELAY ? 1.5 : 0,
+                        aim ? aim : "<= 1.5");
+                }
+            }
+        }
         fflush(stdout);
     }
     return 0;

@@ -1,14 +1,25 @@
 // repaint_bench: what a repaint of a canvas window costs after 1 shape
 // command and after 1000. The canvas keeps the drawing; a repaint is one
 // BitBlt of it, so the history should not matter: the ratio should be
-// about 1. Prints both times and their ratio; with --rows, as one
-// tab-separated row (figure, after 1000, after 1, ratio, aim) for bench/all.
+// about 1.
+//
+// In each round the canvas is cleared and drawn anew for each of the two
+// states, and each is timed over many repaints; every other round times
+// the 1000 commands first, so that neither state always comes second. The
+// ratio is taken within each round; the median and the spread (the lowest
+// and the highest round) are printed, with --rows as one tab-separated row
+// (figure, after 1000, after 1, ratio, spread, aim) for bench/all.
+//   repaint_bench [--rounds N] [--rows]   (default 8 rounds)
 #include <windows.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <vector>
 
 #include "shapes.h"
+#include "spread.h"
 
 static LRESULT CALLBACK BenchWindowProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam)
 {
@@ -37,10 +48,28 @@ static double TimeRepaints(HWND hWnd, int count)
     return (double)(end.QuadPart - start.QuadPart) * 1e6 / (double)freq.QuadPart / count;
 }
 
-int main(int argc, char** argv)
+// The canvas cleared, then `commands` shape commands drawn into it; then the
+// repaints timed.
+static double TimeAfter(HWND hWnd, int commands)
 {
     constexpr int kRepaints = 300;
-    void (*const commands[])(HWND) = {DrawLines, DrawRectangles, DrawEllipses};
+    void (*const draw[])(HWND) = {DrawLines, DrawRectangles, DrawEllipses};
+    ClearCanvas(hWnd);
+    for (int i = 0; i < commands; i++)
+        draw[i % 3](hWnd);
+    return TimeRepaints(hWnd, kRepaints);
+}
+
+int main(int argc, char** argv)
+{
+    int rounds = 8;
+    bool rows = false;
+    for (int a = 1; a < argc; a++) {
+        if (!strcmp(argv[a], "--rows"))
+            rows = true;
+        else if (!strcmp(argv[a], "--rounds") && a + 1 < argc)
+            rounds = std::max(1, atoi(argv[++a]));
+    }
 
     WNDCLASSA wc = {};
     wc.lpfnWndProc = BenchWindowProc;
@@ -57,20 +86,32 @@ int main(int argc, char** argv)
     CreateCanvas(hWnd);
     CreatePens(RGB(255, 0, 0));
 
-    commands[0](hWnd);
-    TimeRepaints(hWnd, 100);  // warm up
-    double after1 = TimeRepaints(hWnd, kRepaints);
-    for (int i = 1; i < 1000; i++)
-        commands[i % 3](hWnd);
-    double after1000 = TimeRepaints(hWnd, kRepaints);
-
-    if (argc > 1 && !strcmp(argv[1], "--rows")) {
-        printf("repaint after 1000 shape commands / after 1\t%.1f us\t%.1f us\t%.2f\tabout 1\n",
-               after1000, after1, after1000 / after1);
+    TimeAfter(hWnd, 1);  // warm up
+    std::vector<double> after1, after1000, ratios;
+    for (int r = 0; r < rounds; r++) {
+        double t1, t1000;
+        if (r % 2) {
+            t1000 = TimeAfter(hWnd, 1000);
+            t1 = TimeAfter(hWnd, 1);
+        } else {
+            t1 = TimeAfter(hWnd, 1);
+            t1000 = TimeAfter(hWnd, 1000);
+        }
+        after1.push_back(t1);
+        after1000.push_back(t1000);
+        ratios.push_back(t1000 / t1);
+    }
+    Spread r = Summary(ratios);
+    char szSpread[48];
+    SpreadText(r, szSpread, sizeof szSpread);
+    if (rows) {
+        printf("repaint after 1000 shape commands / after 1\t%.1f us\t%.1f us\t%.2f\t%s\tabout 1\n",
+               Summary(after1000).median, Summary(after1).median, r.median, szSpread);
     } else {
-        printf("repaint after    1 shape command:  %8.1f us\n", after1);
-        printf("repaint after 1000 shape commands: %8.1f us\n", after1000);
-        printf("ratio (1000 / 1): %.2f\n", after1000 / after1);
+        printf("repaint after    1 shape command:  %8.1f us (median of %d rounds)\n",
+               Summary(after1).median, rounds);
+        printf("repaint after 1000 shape commands: %8.1f us\n", Summary(after1000).median);
+        printf("ratio (1000 / 1), round by round: %.2f, spread %s\n", r.median, szSpread);
     }
 
     DestroyPens();

@@ -2,9 +2,12 @@
 // barewin (a class, a window, one paint, nothing else), built in the same
 // run and started alternately with it.
 //
-// Every program is set against the median of all barewin runs: they are
-// spread over the whole run as evenly as each program's own, and the one
-// baseline of many runs is steadier than a few runs beside each program.
+// In every round each program runs once beside a barewin run, which goes
+// first in every other round; the program's ratio in that round is its time
+// against the barewin run beside it, so that a slow spell of the machine
+// falls on both. The table gives the median of these ratios and their
+// spread (the lowest and the highest round), with the medians of the
+// program's times and of all barewin runs.
 //
 // A run is timed from CreateProcessA to the moment the program's main
 // window (its first thread's visible top-level window without owner) is
@@ -13,11 +16,12 @@
 // (BeginPaint validates it), so the first time both hold is just after the
 // program's first WM_PAINT began; nothing is loaded into the program. The
 // window is polled every millisecond from here, which is the resolution.
-// barewin.exe among the programs is timed as the others and set against
-// the same baseline: its ratio, about 1, shows the noise of the run.
+// barewin.exe among the programs is timed as the others: its ratio, about
+// 1, shows the noise of the run.
 //   startbench [--rounds N] [--rows] PROGRAM.exe...
 //   --rounds N  timed runs of each program and as many of barewin (default 9)
-//   --rows      tab-separated rows (figure, program, barewin, ratio, aim)
+//   --rows      tab-separated rows (figure, program, barewin, ratio, spread,
+//               aim)
 #include <windows.h>
 
 #include <algorithm>
@@ -25,6 +29,8 @@
 #include <cstring>
 #include <string>
 #include <vector>
+
+#include "spread.h"
 
 constexpr double kAim = 1.2;        // program / barewin
 constexpr double kTimeoutMs = 20000;
@@ -74,13 +80,6 @@ static double TimeFirstPaint(const std::string& path)
     return ms;
 }
 
-static double Median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    size_t n = v.size();
-    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
-}
-
 int main(int argc, char** argv)
 {
     int rounds = 9;
@@ -111,42 +110,57 @@ int main(int argc, char** argv)
 
     // Round by round, each program beside a barewin run, in turns first.
     size_t n = programs.size();
-    std::vector<std::vector<double>> prog(n);
+    std::vector<std::vector<double>> prog(n), ratios(n);
     std::vector<double> base;
     bool failed = false;
     for (int r = 0; r < rounds; r++) {
         for (size_t i = 0; i < n; i++) {
+            double ms[2];  // program, barewin
             for (int k = 0; k < 2; k++) {
                 bool isBare = (k == 0) == (r % 2 == 0);
-                double ms = TimeFirstPaint(isBare ? bare : path(programs[i]));
-                if (ms < 0) {
+                ms[isBare] = TimeFirstPaint(isBare ? bare : path(programs[i]));
+                if (ms[isBare] < 0) {
                     fprintf(stderr, "startbench: no first paint from %s\n",
                             isBare ? "barewin.exe" : programs[i].c_str());
                     failed = true;
-                    continue;
                 }
-                (isBare ? base : prog[i]).push_back(ms);
             }
+            if (ms[0] < 0 || ms[1] < 0)
+                continue;  // the round is lost for this program
+            prog[i].push_back(ms[0]);
+            base.push_back(ms[1]);
+            ratios[i].push_back(ms[0] / ms[1]);
         }
     }
 
     if (!rows)
-        printf("start-up to first paint, median of %d runs of each program and of %zu of barewin"
-               " (ms)\n%-14s %9s %9s %6s\n", rounds, base.size(), "program", "program", "barewin", "ratio");
+        printf("start-up to first paint, %d rounds: medians of each program's runs and of all %zu"
+               " barewin runs (ms);\nthe ratio in each round against the barewin run beside it,"
+               " median and spread\n%-14s %9s %9s %6s  %s\n", rounds, base.size(), "program",
+               "program", "barewin", "ratio", "spread (rounds)");
     for (size_t i = 0; i < n; i++) {
-        if (prog[i].empty() || base.empty())
+        if (ratios[i].empty())
             continue;
-        double p = Median(prog[i]), b = Median(base), ratio = p / b;
+        Spread r = Summary(ratios[i]);
+        double p = Summary(prog[i]).median, b = Summary(base).median;
+        char szSpread[48];
+        SpreadText(r, szSpread, sizeof szSpread);
         std::string name = programs[i].substr(0, programs[i].rfind('.'));
-        if (rows && name == "barewin")
-            printf("start-up to first paint: barewin itself\t%.1f ms\t%.1f ms\t%.2f\t1: the noise\n", p,
-                   b, ratio);
-        else if (rows)
-            printf("start-up to first paint: %s\t%.1f ms\t%.1f ms\t%.2f\t<= %.1f%s\n", name.c_str(), p,
-                   b, ratio, kAim, ratio > kAim ? ", OVER" : "");
+        // Over the aim by the median; unsettled when the rounds fall on both sides.
+        char szAim[16];
+        snprintf(szAim, sizeof szAim, "<= %.1f", kAim);
+        std::string aim = name == "barewin" ? "1: the noise" : szAim;
+        if (name != "barewin" && r.median > kAim)
+            aim += ", OVER";
+        if (name != "barewin" && (r.lo > kAim) != (r.hi > kAim))
+            aim += ", unsettled";
+        if (rows)
+            printf("start-up to first paint: %s\t%.1f ms\t%.1f ms\t%.2f\t%s\t%s\n",
+                   name == "barewin" ? "barewin itself" : name.c_str(), p, b, r.median, szSpread,
+                   aim.c_str());
         else
-            printf("%-14s %9.1f %9.1f %6.2f%s\n", name.c_str(), p, b, ratio,
-                   ratio > kAim ? "  over the aim" : "");
+            printf("%-14s %9.1f %9.1f %6.2f  %-22s %s\n", name.c_str(), p, b, r.median, szSpread,
+                   aim.c_str());
     }
     return failed ? 1 : 0;
 }

@@ -4,6 +4,8 @@
 
 #include "resource.h"
 
+#include <algorithm>
+
 // The four row pictures, by [last row][live].
 constexpr const char* kRowBitmaps[2][2] = {{"MidDead", "MidLive"}, {"EndDead", "EndLive"}};
 constexpr int ROW_HEIGHT = 32, PICTURE_X = 20, NAME_X = 60, NAME_DY = 10;
@@ -25,6 +27,18 @@ static void DrawPicture(HDC hdc, HBITMAP hbm, int x, int y)
     DeleteDC(hdcMem);
 }
 
+// The rows first to end - 1 of count that meet hdc's clip box, the part
+// being painted. The DC would clip the others away, but only after each
+// had cost its calls.
+static void RowsToPaint(HDC hdc, UINT count, UINT* pFirst, UINT* pEnd)
+{
+    RECT rcClip;
+    GetClipBox(hdc, &rcClip);
+    LONG top = std::max(rcClip.top, 0L), bottom = std::max(rcClip.bottom, 0L);
+    *pFirst = (UINT)(top / ROW_HEIGHT);
+    *pEnd = std::min((UINT)((bottom + ROW_HEIGHT - 1) / ROW_HEIGHT), count);
+}
+
 void PaintClients(HDC hdc)
 {
     HBITMAP hbm[2][2];
@@ -32,8 +46,9 @@ void PaintClients(HDC hdc)
         for (int live = 0; live < 2; live++)
             hbm[end][live] = LoadBitmapA(g_hInst, kRowBitmaps[end][live]);
 
-    UINT count = PublishedCount();
-    for (UINT i = 0; i < count; i++) {
+    UINT count = PublishedCount(), rowFirst, rowEnd;
+    RowsToPaint(hdc, count, &rowFirst, &rowEnd);
+    for (UINT i = rowFirst; i < rowEnd; i++) {
         // Copy the fields under the lock; draw outside it.
         char szName[NAME_CHARS + 1];
         EnterCriticalSection(&g_csNameAndLive);
