@@ -17,8 +17,10 @@ wine_env() {  # $1 = prefix directory
   export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
   # Fontconfig reads its setup and keeps its cache as wine-fonts.conf says.
   export FONTCONFIG_FILE=$ROOT/scripts/wine-fonts.conf
-  # The build tree that holds the prefix is seen inside the root as well.
-  export WINE_ROOT_BINDS; WINE_ROOT_BINDS=$(dirname "$1")
+  # The build trees are seen inside the root as well: the one that holds the
+  # prefix and those beside it (the x86_64 tests read the shipped i686 tree,
+  # which in the fault runner's scratch copy lies outside the project).
+  export WINE_ROOT_BINDS; WINE_ROOT_BINDS=$(dirname "$(dirname "$1")")
 }
 
 kernel_runs_32bit() {  # whether this machine's kernel executes 32-bit x86
