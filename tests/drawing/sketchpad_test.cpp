@@ -171,6 +171,10 @@ TEST(Sketchpad, RectanglesFirstAreOwnPenOutlines)
     };
     Image r = Picture(app.Wnd());
     ExpectEdges(r, edges, std::size(edges));
+    // A row above the rounded rectangle's bottom edge its corner's ellipse
+    // (15 wide, 13 high) has bent the outline 4 px in from the right edge;
+    // the arc is two pixels wide there, so only where it starts is checked.
+    EXPECT_NEAR(FirstInk(r, 205, 238, 1, 0).x, 215, 1) << "rounded rectangle, bottom right corner";
     // The inner rectangle comes last: where it crosses the rounded one, its
     // colour is on top.
     EXPECT_EQ(Hex(r.At(125, 199)), Hex(kRed)) << "inner bottom over rounded left";
