@@ -35,6 +35,9 @@ if(NOT EXISTS "${XML}")
   message(FATAL_ERROR "no results: ${program} wrote no ${XML} (${log} holds its output)")
 endif()
 file(READ "${XML}" xml)
+# A ";" would split the tags' list: the XML writes a parameter's quotes as
+# "&quot;", and a parameter printed with them would find no tag.
+string(REPLACE ";" "," xml "${xml}")
 string(REGEX MATCHALL "<testcase [^>]*>" tags "${xml}")
 foreach(tag IN LISTS tags)
   string(FIND "${tag}" " name=\"${name}\"" at_name)

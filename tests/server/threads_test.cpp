@@ -229,6 +229,9 @@ TEST_P(CreateEventFails, ShowsTheSetUpBoxAndEndsTheThread)
 {
     SetUpServerGlobals();
     ASSERT_TRUE(ReplaceCreateEvent());
+    // The count never falls in the life of a process, and the cases of an
+    // emulated run share one process.
+    UINT publishedBefore = PublishedCount();
     DWORD handlesBefore = 0;
     GetProcessHandleCount(GetCurrentProcess(), &handlesBefore);
 
@@ -245,7 +248,7 @@ TEST_P(CreateEventFails, ShowsTheSetUpBoxAndEndsTheThread)
     wt::Click(box, IDOK);
     EXPECT_EQ(Join(thread), 0u);
 
-    EXPECT_EQ(PublishedCount(), 0u);
+    EXPECT_EQ(PublishedCount(), publishedBefore);
     HANDLE h = CreateFileA("\\\\.\\PIPE\\test", GENERIC_READ, 0, NULL, OPEN_EXISTING, 0, NULL);
     DWORD err = GetLastError();
     EXPECT_EQ(h, INVALID_HANDLE_VALUE);
