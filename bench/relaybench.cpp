@@ -36,10 +36,13 @@
 // baseline run of the same round), and the table gives its median over the
 // rounds and its spread, the lowest and the highest round.
 //   relaybench [--rounds N] [--clients 1,10,100] [--burst | --paced]
-//              [--compare LABEL=PATH]... [--rows]
+//              [--length K] [--compare LABEL=PATH]... [--rows]
 //   --rounds N   rounds (default: whole squares, at least 8 rounds; 10 for
 //                the 5 variants, 12 with one --compare; a multiple of the
 //                square's rows balances the order)
+//   --length K   K times the messages of each run: longer runs, each less
+//                moved by the machine's moments (default 1: one to a few
+//                seconds a run on a quiet machine)
 //   --rows       tab-separated rows (figure, measured, baseline, ratio,
 //                spread, aim) for bench/all
 //   relaybench --baseline | --lock | --at-once (internal): the baseline servers
@@ -458,7 +461,7 @@ int main(int argc, char** argv)
         {"all writes at once", self, "--at-once", SW_SHOWNORMAL, false, false, "without the order"},
         {"minimised", server, "", SW_SHOWMINNOACTIVE, true, true, "no rows to repaint"},
     };
-    int nRounds = 0;
+    int nRounds = 0, length = 1;
     std::vector<int> counts;
     std::vector<Mode> modes = {BURST, PACED};
     for (int a = 1; a < argc; a++) {
@@ -466,6 +469,8 @@ int main(int argc, char** argv)
             g_rows = true;
         } else if (!strcmp(argv[a], "--rounds") && a + 1 < argc) {
             nRounds = std::max(1, atoi(argv[++a]));
+        } else if (!strcmp(argv[a], "--length") && a + 1 < argc) {
+            length = std::max(1, atoi(argv[++a]));
         } else if (!strcmp(argv[a], "--clients") && a + 1 < argc) {
             for (char* p = argv[++a]; *p; p += strspn(p, ","))
                 counts.push_back((int)strtol(p, &p, 10));
@@ -478,7 +483,7 @@ int main(int argc, char** argv)
                                 "another build"});
         } else {
             fprintf(stderr, "usage: relaybench [--rounds N] [--clients 1,10,100] [--burst | --paced]"
-                            " [--compare LABEL=PATH]... [--rows]\n");
+                            " [--length K] [--compare LABEL=PATH]... [--rows]\n");
             return 2;
         }
     }
@@ -489,15 +494,16 @@ int main(int argc, char** argv)
         nRounds = (int)((8 + orders.size() - 1) / orders.size() * orders.size());
     if (!g_rows) {
         printf("relay of %lu-byte messages, every client sending, every client receiving all;"
-               " %d rounds (%zu orders)\n", kSize, nRounds, orders.size());
+               " %d rounds (%zu orders), runs of length %d\n", kSize, nRounds, orders.size(), length);
         printf("%-60s %13s %13s %6s  %-22s %s\n", "figure", "measured", "baseline", "ratio",
                "spread (rounds)", "aim");
     }
     for (int n : counts) {
         n = std::clamp(n, 1, (int)kMaxClients);
-        // Messages per client: a run of one to a few seconds on a quiet machine.
-        int burst = n == 1 ? 5000 : n <= 10 ? 200 : 3;
-        int paced = n == 1 ? 2000 : n <= 10 ? 100 : 3;
+        // Messages per client: at length 1, a run of one to a few seconds on a
+        // quiet machine.
+        int burst = (n == 1 ? 5000 : n <= 10 ? 200 : 3) * length;
+        int paced = (n == 1 ? 2000 : n <= 10 ? 100 : 3) * length;
         // results[mode][variant][round]
         std::vector<std::vector<std::vector<Result>>> results(
             2, std::vector<std::vector<Result>>(variants.size()));
