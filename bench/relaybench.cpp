@@ -169,11 +169,17 @@ struct Client {
         Io(true, buf, kSize, &done);
     }
     // Reads the next message: its sender and number; false when the pipe fails.
+    // Empty messages are skipped: the relay's announcement of a client reaches
+    // a client that joined while it was still being sent, too.
     bool Receive(int* s, int* k)
     {
         char buf[kBuf + 1];
         DWORD done;
-        if (!Io(false, buf, kBuf, &done) || done != kSize)
+        do {
+            if (!Io(false, buf, kBuf, &done))
+                return false;
+        } while (done == 0);
+        if (done != kSize)
             return false;
         buf[done] = '\0';
         return sscanf(buf, "%d,%d", s, k) == 2;
