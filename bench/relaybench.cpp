@@ -40,9 +40,9 @@
 //   --rounds N   rounds (default: whole squares, at least 8 rounds; 10 for
 //                the 5 variants, 12 with one --compare; a multiple of the
 //                square's rows balances the order)
-//   --length K   K times the messages of each run: longer runs, each less
-//                moved by the machine's moments (default 1: one to a few
-//                seconds a run on a quiet machine)
+//   --length K   K times the messages of each run (default 1: one to a few
+//                seconds a run on a quiet machine); on two cores a run four
+//                times longer varies between rounds as much
 //   --rows       tab-separated rows (figure, measured, baseline, ratio,
 //                spread, aim) for bench/all
 //   relaybench --baseline | --lock | --at-once (internal): the baseline servers
