@@ -400,8 +400,8 @@ std::vector<HWND> ShownToolTips(HWND hwndOwner);
 // The text of the tool a tooltip shows now (TTM_GETCURRENTTOOLA, TTM_GETTEXTA).
 std::string ToolTipText(HWND hTip);
 
-// --- the message trace (tools/trace/: tracer.cpp, tracenames.cpp; in the
-// program: probetrace.cpp) ---------------------------------------------------
+// --- the message trace (tracer.cpp, tracenames.cpp; in the program:
+// probetrace.cpp, over the ring of trace.h) ----------------------------------
 
 enum NameKind { NAME_MESSAGE, NAME_NOTIFICATION, NAME_KEY, NAME_SIZE, NAME_SYSCOMMAND };
 // The name of a message (of a control of class cls, where control messages

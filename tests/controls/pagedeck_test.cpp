@@ -124,6 +124,10 @@ TEST(Pagedeck, StartsOnTheOptionsPage)
     EXPECT_EQ(edges[1], w / 3 * 2);
     EXPECT_EQ(edges[2], w / 3 * 3);
     EXPECT_FALSE(GetWindowLongA(deck.Status(), GWL_STYLE) & SBARS_SIZEGRIP);
+    // Each text set by its part's index alone: drawn sunken, no SBT_ bits
+    // (the type comes back in the length's high word).
+    for (int i = 0; i < 3; i++)
+        EXPECT_EQ(HIWORD(SendMessageA(deck.Status(), SB_GETTEXTLENGTHA, i, 0)), 0) << "part " << i;
 }
 
 TEST(Pagedeck, UpDownStepsAndReports)

@@ -224,6 +224,26 @@ TEST(Sliderbox, UpDownStepsMoveTheThumb)
     EXPECT_EQ(wt::WaitState(s, "4 4"), "4 4");
 }
 
+// The step moves the thumb on the screen at once, not at the trackbar's next
+// paint: what the trackbar shows after the step is what a repaint of it
+// draws, and no longer what it showed before. (A position set without
+// redraw shows on Windows at the next paint; Wine's trackbar leaves the
+// thumb where it was even then, so there the first check tells.)
+TEST(Sliderbox, UpDownStepRedrawsTheThumbAtOnce)
+{
+    Slider s;
+    ASSERT_TRUE(s.Open());
+    HWND track = Track(s.dlg);
+    auto shown = [&] { return wt::Steady([&] { return wt::ClientImage(track); }); };
+    wt::Image before = shown();
+    s.Arrow(true);
+    ASSERT_EQ(wt::WaitState(s, "6 6"), "6 6");
+    wt::Image stepped = shown();
+    EXPECT_FALSE(stepped == before) << "the trackbar shows what it showed at 5";
+    RedrawWindow(track, NULL, NULL, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+    EXPECT_EQ(wt::Differences(stepped, shown()), "") << "shown after the step, against repainted";
+}
+
 TEST(Sliderbox, UpDownGoesOnFromTheTrackbarAndStopsAtTen)
 {
     Slider s;

@@ -5,6 +5,7 @@
 #include <commctrl.h>
 
 #include <ostream>
+#include <vector>
 
 #include "resource.h"
 
@@ -285,6 +286,15 @@ std::ostream& operator<<(std::ostream& os, const ButtonRecord& b)
               << b.dwData << ", string " << b.iString;
 }
 
+// The toolbar's items, left to right: three shape buttons, a separator,
+// Size and Org, a separator, About.
+constexpr BYTE kOn = TBSTATE_ENABLED, kButton = TBSTYLE_BUTTON, kSep = TBSTYLE_SEP;
+const ButtonRecord kToolbarItems[] = {
+    {0, 40001, kOn, kButton, 0, 0}, {1, 40002, kOn, kButton, 0, 0}, {2, 40004, kOn, kButton, 0, 0},
+    {0, 0, kOn, kSep, 0, 0},        {3, 40006, kOn, kButton, 0, 0}, {4, 40007, kOn, kButton, 0, 0},
+    {0, 0, kOn, kSep, 0, 0},        {5, 301, kOn, kButton, 0, 0},
+};
+
 }  // namespace
 
 // The toolbar as made, then "&Hide" and "&Show", each only setting the
@@ -303,14 +313,7 @@ TEST(Shapebar, ToolbarAsMadeThenHiddenAndShown)
     EXPECT_EQ(style & 0xFFFF0000, (LONG)0x50800000) << std::hex << style;
     EXPECT_EQ(style & 0xFF00, TBSTYLE_TOOLTIPS) << std::hex << style;
 
-    // Left to right: three shape buttons, a separator, Size and Org, a
-    // separator, About.
-    const BYTE on = TBSTATE_ENABLED, button = TBSTYLE_BUTTON, sep = TBSTYLE_SEP;
-    const ButtonRecord expected[] = {
-        {0, 40001, on, button, 0, 0}, {1, 40002, on, button, 0, 0}, {2, 40004, on, button, 0, 0},
-        {0, 0, on, sep, 0, 0},        {3, 40006, on, button, 0, 0}, {4, 40007, on, button, 0, 0},
-        {0, 0, on, sep, 0, 0},        {5, 301, on, button, 0, 0},
-    };
+    const auto& expected = kToolbarItems;
     ASSERT_EQ(SendMessageA(hTb, TB_BUTTONCOUNT, 0, 0), (LRESULT)std::size(expected));
     for (int i = 0; i < (int)std::size(expected); i++) {
         TBBUTTON tbb{};
@@ -337,6 +340,60 @@ TEST(Shapebar, ToolbarAsMadeThenHiddenAndShown)
         RECT now;
         GetWindowRect(hTb, &now);
         EXPECT_TRUE(EqualRect(&now, &start)) << "after " << step.id;
+    }
+}
+
+namespace {
+
+// The item rectangles of a toolbar that this process makes, on a window of
+// its own, with shapebar's style, items and button size (0, 0: the default)
+// and images cx x cy. The layout does not depend on the pictures: the
+// bitmap is a blank 96 x 15 one.
+std::vector<RECT> ItemRectsMadeHere(int cx, int cy)
+{
+    TBBUTTON buttons[std::size(kToolbarItems)] = {};
+    for (size_t i = 0; i < std::size(kToolbarItems); i++) {
+        buttons[i].iBitmap = kToolbarItems[i].iBitmap;
+        buttons[i].idCommand = kToolbarItems[i].idCommand;
+        buttons[i].fsState = kToolbarItems[i].fsState;
+        buttons[i].fsStyle = kToolbarItems[i].fsStyle;
+    }
+    InitCommonControls();
+    wt::WatchWindow parent(kClientCx, kClientCy);
+    HDC screen = GetDC(NULL);
+    HBITMAP hbm = CreateCompatibleBitmap(screen, 96, 15);
+    ReleaseDC(NULL, screen);
+    HWND hTb = CreateToolbarEx(parent.Wnd(), WS_CHILD | WS_VISIBLE | WS_BORDER | TBSTYLE_TOOLTIPS,
+                               kToolbarId, 8, NULL, (UINT_PTR)hbm, buttons, (int)std::size(buttons),
+                               0, 0, cx, cy, sizeof(TBBUTTON));
+    std::vector<RECT> rects(std::size(buttons));
+    for (size_t i = 0; i < rects.size(); i++)
+        SendMessageA(hTb, TB_GETITEMRECT, i, (LPARAM)&rects[i]);
+    DestroyWindow(hTb);
+    DeleteObject(hbm);  // the toolbar keeps a copy in its image list
+    return rects;
+}
+
+std::string RectText(const RECT& rc)
+{
+    return std::to_string(rc.left) + "," + std::to_string(rc.top) + " - " +
+           std::to_string(rc.right) + "," + std::to_string(rc.bottom);
+}
+
+}  // namespace
+
+// The images are 16 x 16 (the bitmap is 15 high): each item of the toolbar
+// lies where this system's toolbar puts it for that size, not for 16 x 15.
+TEST(Shapebar, ItemsLaidOutFor16By16Images)
+{
+    std::vector<RECT> want = ItemRectsMadeHere(16, 16), shorter = ItemRectsMadeHere(16, 15);
+    ASSERT_NE(want[0].bottom, shorter[0].bottom) << "the two image sizes give one layout here";
+
+    App app("shapebar.exe");
+    for (size_t i = 0; i < want.size(); i++) {
+        RECT rc{};
+        ASSERT_TRUE(wt::SendWithRecord(Toolbar(app), TB_GETITEMRECT, i, &rc)) << "item " << i;
+        EXPECT_EQ(RectText(rc), RectText(want[i])) << "item " << i;
     }
 }
 

@@ -181,6 +181,64 @@ TEST(Sketchpad, RectanglesFirstAreOwnPenOutlines)
     EXPECT_EQ(Hex(r.At(199, 125)), Hex(kRed)) << "inner right over rounded top";
 }
 
+namespace {
+
+// The rounded rectangle of the Rectangles command with a corner ellipse
+// cx wide and cy high, as this process's GDI draws it: the memory DC's own
+// black one-pixel pen, no fill, on white.
+Image RoundRectDrawnHere(int cx, int cy)
+{
+    HDC screen = GetDC(NULL);
+    HDC hdc = CreateCompatibleDC(screen);
+    HBITMAP hbm = CreateCompatibleBitmap(screen, kPictureCx, kPictureCy);
+    ReleaseDC(NULL, screen);
+    HGDIOBJ oldBitmap = SelectObject(hdc, hbm);
+    PatBlt(hdc, 0, 0, kPictureCx, kPictureCy, WHITENESS);
+    HGDIOBJ oldBrush = SelectObject(hdc, GetStockObject(NULL_BRUSH));
+    RoundRect(hdc, 125, 125, 220, 240, cx, cy);
+    SelectObject(hdc, oldBrush);
+    SelectObject(hdc, oldBitmap);
+    Image img = wt::BitmapImage(hdc, hbm, kPictureCx, kPictureCy);
+    DeleteObject(hbm);
+    DeleteDC(hdc);
+    return img;
+}
+
+// The 12 x 12 squares in the rounded rectangle's corners, clear of every
+// other outline of the command.
+const POINT kCorners[] = {{125, 125}, {208, 125}, {125, 228}, {208, 228}};
+constexpr int kCornerSize = 12;
+
+// Pixels that differ between a and b in the corner squares; the first one
+// in *where.
+int CornerDifferences(const Image& a, const Image& b, std::string* where)
+{
+    int n = 0;
+    for (POINT c : kCorners)
+        for (int y = c.y; y < c.y + kCornerSize; y++)
+            for (int x = c.x; x < c.x + kCornerSize; x++)
+                if (a.At(x, y) != b.At(x, y) && n++ == 0 && where)
+                    *where = std::to_string(x) + "," + std::to_string(y);
+    return n;
+}
+
+}  // namespace
+
+// The corner ellipse is 15 wide and 13 high: each corner as GDI draws that
+// ellipse, pixel for pixel, and not as it draws the ellipse turned on its side.
+TEST(Sketchpad, RoundedCornersAreA15By13Ellipse)
+{
+    Image wide = RoundRectDrawnHere(15, 13), tall = RoundRectDrawnHere(13, 15);
+    ASSERT_GT(CornerDifferences(wide, tall, nullptr), 0) << "the two corners look alike here";
+
+    App app("sketchpad.exe");
+    SetClientSize(app, kClientCx, kClientCy);
+    app.Command(IDM_RECTANGLES);
+    Image r = Picture(app.Wnd());
+    std::string first;
+    EXPECT_EQ(CornerDifferences(r, wide, &first), 0) << "first at " << first;
+}
+
 // An ellipse's outermost pixels may differ by one between rasterisers.
 TEST(Sketchpad, EllipsesFirstAreFilledWithOwnPenOutlines)
 {
