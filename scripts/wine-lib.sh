@@ -35,10 +35,11 @@ kernel_runs_32bit() {  # whether this machine's kernel executes 32-bit x86
   return $rc
 }
 
-runs_32bit() {  # $1 = the i686 build tree, with run32check.exe built: whether
-  # its programs run here (Wine's WoW64 mode needs a kernel that executes
-  # 32-bit code)
-  WINERUN_NO_DISPLAY=1 "$ROOT/scripts/winerun" "$1/wine" "$1/bin/run32check.exe" >/dev/null 2>&1
+runs_32bit() {  # $1 = the i686 build tree, with run32check.exe built, $2 =
+  # the prefix to ask in (default: the tree's tests' prefix, $1/wine):
+  # whether its programs run here (Wine's WoW64 mode needs a kernel that
+  # executes 32-bit code)
+  WINERUN_NO_DISPLAY=1 "$ROOT/scripts/winerun" "${2:-$1/wine}" "$1/bin/run32check.exe" >/dev/null 2>&1
 }
 
 wine_exec() {  # runs Wine with the Hebrew ANSI code page (1255), which Wine
