@@ -248,19 +248,31 @@ void App::Settle()
     });
 }
 
-std::vector<HWND> App::Windows() const
+std::vector<HWND> ProcessWindows(DWORD pid)
 {
-    Search s{Pid(), {}};
+    Search s{pid, {}};
     EnumWindows(CollectWindows, (LPARAM)&s);
     return s.found;
 }
 
+std::vector<HWND> Dialogs(DWORD pid)
+{
+    std::vector<HWND> found;
+    for (HWND h : ProcessWindows(pid))
+        if (ClassName(h) == "#32770")
+            found.push_back(h);
+    return found;
+}
+
+std::vector<HWND> App::Windows() const
+{
+    return ProcessWindows(Pid());
+}
+
 HWND App::Dialog() const
 {
-    for (HWND h : Windows())
-        if (ClassName(h) == "#32770")
-            return h;
-    return NULL;
+    std::vector<HWND> found = Dialogs(Pid());
+    return found.empty() ? NULL : found.front();
 }
 
 HWND App::WaitForDialog(DWORD timeout) const

@@ -130,6 +130,13 @@ private:
 // Sends a menu command `times` times in a row, each as App::Command does.
 void Repeat(App& app, WORD id, int times);
 
+// The visible top-level windows of a process, top first; its dialogs and
+// message boxes (class #32770) among them. For a program of the build
+// App::Windows and App::Dialog; the test's own process has boxes too, of
+// routines tested in-process.
+std::vector<HWND> ProcessWindows(DWORD pid);
+std::vector<HWND> Dialogs(DWORD pid);
+
 // Window and control texts.
 std::string Text(HWND hwnd);
 std::string ClassName(HWND hwnd);
