@@ -244,6 +244,9 @@ Image ClientImage(HWND hwnd);
 Image ClientImage(HWND hwnd, int left, int top, int cx, int cy);
 // What the screen shows in a rectangle (clipped to the screen).
 Image ScreenImage(const RECT& rc);
+// The cx x cy pixels of a DC from its logical point (left, top): a window's
+// own DC, or a memory DC with a bitmap in it.
+Image DCImage(HDC hdc, int left, int top, int cx, int cy);
 // The top-left cx x cy part (less where the picture is smaller).
 Image Crop(const Image& img, int cx, int cy);
 // "" when both are alike, else how many pixels differ and the first one.
