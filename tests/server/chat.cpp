@@ -94,13 +94,16 @@ std::vector<DWORD> Expected(const char* picture, const std::string& name, std::v
 }
 }  // namespace
 
-void HoldBroadcast(wt::PipeClient& idle, wt::PipeClient& sender, const std::string& filler)
+void HoldBroadcast(wt::PipeClient& watch, wt::PipeClient& idle, wt::PipeClient& sender,
+                   const std::string& filler)
 {
     ASSERT_TRUE(sender.Send(filler));
-    ASSERT_EQ(sender.Next(), filler);
+    ASSERT_EQ(watch.Next(), filler);
+    ASSERT_EQ(sender.Next(), filler);  // the broadcast has filled idle's buffer
     ASSERT_TRUE(sender.Send(filler));
-    // Wine counts a pending write's bytes in the reader's queue already.
-    ASSERT_TRUE(wt::WaitFor([&] { return idle.Queued() >= 2 * filler.size(); })) << idle.Queued();
+    ASSERT_EQ(watch.Next(), filler);
+    // idle has the first in its buffer, unread; the second waits for room.
+    ASSERT_GE(idle.Queued(), filler.size());
 }
 
 void Blacken(HWND hwnd)
