@@ -469,6 +469,11 @@ public:
     std::vector<std::string> Poll();
     // Poll, then every waiting line, without its result if none came.
     std::vector<std::string> Flush();
+    // The entry (index in Entries()) of the sent message whose line waits
+    // for its result, -1 when none does; Release gives that line now,
+    // without its result, which then comes on a line of its own.
+    int Waiting() const { return m_pending; }
+    std::vector<std::string> Release();
     // Every entry shown so far, sent ones with their results once known.
     const std::vector<TraceEntry>& Entries() const { return m_entries; }
     uint32_t Lost() const;
