@@ -38,23 +38,28 @@ COLORREF Image::At(int x, int y) const
     return RGB((p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF);
 }
 
+Image DCImage(HDC hdc, int left, int top, int cx, int cy)
+{
+    HDC hdcMem = CreateCompatibleDC(hdc);
+    HBITMAP hbm = CreateCompatibleBitmap(hdc, cx, cy);
+    HGDIOBJ old = SelectObject(hdcMem, hbm);
+    BitBlt(hdcMem, 0, 0, cx, cy, hdc, left, top, SRCCOPY);
+    SelectObject(hdcMem, old);  // GetDIBits wants the bitmap out of any DC
+    Image img = BitmapImage(hdcMem, hbm, cx, cy);
+    img.left = left;
+    img.top = top;
+    DeleteObject(hbm);
+    DeleteDC(hdcMem);
+    return img;
+}
+
 Image ScreenImage(const RECT& rc)
 {
     RECT screen = {0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)}, part;
     if (!IntersectRect(&part, &rc, &screen))
         return Image{};
-    int cx = part.right - part.left, cy = part.bottom - part.top;
     HDC hdcScreen = GetDC(NULL);
-    HDC hdcMem = CreateCompatibleDC(hdcScreen);
-    HBITMAP hbm = CreateCompatibleBitmap(hdcScreen, cx, cy);
-    HGDIOBJ old = SelectObject(hdcMem, hbm);
-    BitBlt(hdcMem, 0, 0, cx, cy, hdcScreen, part.left, part.top, SRCCOPY);
-    SelectObject(hdcMem, old);  // GetDIBits wants the bitmap out of any DC
-    Image img = BitmapImage(hdcMem, hbm, cx, cy);
-    img.left = part.left;
-    img.top = part.top;
-    DeleteObject(hbm);
-    DeleteDC(hdcMem);
+    Image img = DCImage(hdcScreen, part.left, part.top, part.right - part.left, part.bottom - part.top);
     ReleaseDC(NULL, hdcScreen);
     return img;
 }

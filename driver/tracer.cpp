@@ -325,4 +325,11 @@ std::vector<std::string> Tracer::Flush()
     return out;
 }
 
+std::vector<std::string> Tracer::Release()
+{
+    std::vector<std::string> out;
+    ReleasePending(out);
+    return out;
+}
+
 }  // namespace wt

@@ -76,6 +76,20 @@ ReportedVersion::~ReportedVersion()
 // --- a running program -----------------------------------------------------
 
 namespace {
+// Has the probe carry out cmd: false when the program ends first.
+bool Ask(ProbeBlock* block, HWND hwnd, HANDLE hCommand, HANDLE hDone, HANDLE hProcess,
+         ProbeCommand cmd)
+{
+    block->command = cmd;
+    block->hwnd = hwnd;
+    SetEvent(hCommand);
+    HANDLE waits[] = {hDone, hProcess};
+    DWORD r = WaitForMultipleObjects(2, waits, FALSE, kTimeout);
+    if (r != WAIT_OBJECT_0 && r != WAIT_OBJECT_0 + 1)
+        Fail("the probe does not answer after " + std::to_string(kTimeout / 1000) + " s");
+    return r == WAIT_OBJECT_0;
+}
+
 struct Search {
     DWORD pid;
     std::vector<HWND> found;
@@ -142,11 +156,18 @@ void App::Start(const std::string& exeName, Tracer* tracer, const WORD* showComm
             }
         return !Running();
     });
+    // A traced program that ends on its own meanwhile (closed at once by a
+    // user or a test) has its whole trace all the same.
+    if (tracer && !Running())
+        return;
     if (!m_hwnd)
         Fail("no main window from " + exeName);
-    if (!tracer)
+    if (tracer) {
+        Ask(m_block, m_hwnd, m_hCommand, m_hDone, m_pi.hProcess, PROBE_HOOK);
+    } else {
         LoadProbe(exeName);
-    Probe(PROBE_HOOK);
+        Probe(PROBE_HOOK);
+    }
     Settle();
 }
 
@@ -210,11 +231,8 @@ bool App::Running() const
 
 void App::Probe(ProbeCommand cmd)
 {
-    m_block->command = cmd;
-    m_block->hwnd = m_hwnd;
-    SetEvent(m_hCommand);
-    if (WaitForSingleObject(m_hDone, kTimeout) != WAIT_OBJECT_0)
-        Fail("the probe does not answer after " + std::to_string(kTimeout / 1000) + " s");
+    if (!Ask(m_block, m_hwnd, m_hCommand, m_hDone, m_pi.hProcess, cmd))
+        Fail("the program ended before the probe answered");
 }
 
 void App::Command(WORD id)
@@ -248,19 +266,31 @@ void App::Settle()
     });
 }
 
-std::vector<HWND> App::Windows() const
+std::vector<HWND> ProcessWindows(DWORD pid)
 {
-    Search s{Pid(), {}};
+    Search s{pid, {}};
     EnumWindows(CollectWindows, (LPARAM)&s);
     return s.found;
 }
 
+std::vector<HWND> Dialogs(DWORD pid)
+{
+    std::vector<HWND> found;
+    for (HWND h : ProcessWindows(pid))
+        if (ClassName(h) == "#32770")
+            found.push_back(h);
+    return found;
+}
+
+std::vector<HWND> App::Windows() const
+{
+    return ProcessWindows(Pid());
+}
+
 HWND App::Dialog() const
 {
-    for (HWND h : Windows())
-        if (ClassName(h) == "#32770")
-            return h;
-    return NULL;
+    std::vector<HWND> found = Dialogs(Pid());
+    return found.empty() ? NULL : found.front();
 }
 
 HWND App::WaitForDialog(DWORD timeout) const

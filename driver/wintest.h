@@ -130,6 +130,13 @@ private:
 // Sends a menu command `times` times in a row, each as App::Command does.
 void Repeat(App& app, WORD id, int times);
 
+// The visible top-level windows of a process, top first; its dialogs and
+// message boxes (class #32770) among them. For a program of the build
+// App::Windows and App::Dialog; the test's own process has boxes too, of
+// routines tested in-process.
+std::vector<HWND> ProcessWindows(DWORD pid);
+std::vector<HWND> Dialogs(DWORD pid);
+
 // Window and control texts.
 std::string Text(HWND hwnd);
 std::string ClassName(HWND hwnd);
@@ -237,6 +244,9 @@ Image ClientImage(HWND hwnd);
 Image ClientImage(HWND hwnd, int left, int top, int cx, int cy);
 // What the screen shows in a rectangle (clipped to the screen).
 Image ScreenImage(const RECT& rc);
+// The cx x cy pixels of a DC from its logical point (left, top): a window's
+// own DC, or a memory DC with a bitmap in it.
+Image DCImage(HDC hdc, int left, int top, int cx, int cy);
 // The top-left cx x cy part (less where the picture is smaller).
 Image Crop(const Image& img, int cx, int cy);
 // "" when both are alike, else how many pixels differ and the first one.
@@ -459,6 +469,11 @@ public:
     std::vector<std::string> Poll();
     // Poll, then every waiting line, without its result if none came.
     std::vector<std::string> Flush();
+    // The entry (index in Entries()) of the sent message whose line waits
+    // for its result, -1 when none does; Release gives that line now,
+    // without its result, which then comes on a line of its own.
+    int Waiting() const { return m_pending; }
+    std::vector<std::string> Release();
     // Every entry shown so far, sent ones with their results once known.
     const std::vector<TraceEntry>& Entries() const { return m_entries; }
     uint32_t Lost() const;

@@ -68,26 +68,6 @@ void Chat::ExpectAll(const std::string& msg, size_t except)
 namespace {
 constexpr int kStripWidth = 400, kStripHeight = 16;
 
-// Pixels of a cx x cy block of hdc at (x, y), top row first.
-std::vector<DWORD> Block(HDC hdc, int x, int y, int cx, int cy)
-{
-    BITMAPINFO bmi{};
-    bmi.bmiHeader = {sizeof bmi.bmiHeader, cx, -cy, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
-    void* bits;
-    HBITMAP hbm = CreateDIBSection(hdc, &bmi, DIB_RGB_COLORS, &bits, NULL, 0);
-    HDC hdcMem = CreateCompatibleDC(hdc);
-    HGDIOBJ old = SelectObject(hdcMem, hbm);
-    BitBlt(hdcMem, 0, 0, cx, cy, hdc, x, y, SRCCOPY);
-    GdiFlush();
-    std::vector<DWORD> px((DWORD*)bits, (DWORD*)bits + cx * cy);
-    for (DWORD& p : px)
-        p &= 0xFFFFFF;  // the unused byte differs between DC kinds
-    SelectObject(hdcMem, old);
-    DeleteDC(hdcMem);
-    DeleteObject(hbm);
-    return px;
-}
-
 // The picture as the server's resources hold it, drawn on white.
 std::vector<DWORD> Expected(const char* picture, const std::string& name, std::vector<DWORD>* text)
 {
@@ -95,34 +75,35 @@ std::vector<DWORD> Expected(const char* picture, const std::string& name, std::v
     HMODULE hmod = LoadLibraryExA(exe.c_str(), NULL, LOAD_LIBRARY_AS_DATAFILE);
     HBITMAP hbmPicture = LoadBitmapA(hmod, picture);
     HDC hdcScreen = GetDC(NULL);
-    HDC hdcPic = CreateCompatibleDC(hdcScreen);
-    HGDIOBJ old = SelectObject(hdcPic, hbmPicture);
-    std::vector<DWORD> px = Block(hdcPic, 0, 0, 32, 32);
-    SelectObject(hdcPic, old);
+    std::vector<DWORD> px = wt::Pixels(hdcScreen, hbmPicture, 32, 32);
     DeleteObject(hbmPicture);
 
     // The name in a fresh DC's default font and colours, as the window's DC has them.
+    HDC hdcText = CreateCompatibleDC(hdcScreen);
     HBITMAP hbmText = CreateCompatibleBitmap(hdcScreen, kStripWidth, kStripHeight);
-    old = SelectObject(hdcPic, hbmText);
-    PatBlt(hdcPic, 0, 0, kStripWidth, kStripHeight, WHITENESS);
-    TextOutA(hdcPic, 0, 0, name.c_str(), (int)name.size());
-    *text = Block(hdcPic, 0, 0, kStripWidth, kStripHeight);
-    SelectObject(hdcPic, old);
+    HGDIOBJ old = SelectObject(hdcText, hbmText);
+    PatBlt(hdcText, 0, 0, kStripWidth, kStripHeight, WHITENESS);
+    TextOutA(hdcText, 0, 0, name.c_str(), (int)name.size());
+    SelectObject(hdcText, old);
+    *text = wt::Pixels(hdcText, hbmText, kStripWidth, kStripHeight);
     DeleteObject(hbmText);
-    DeleteDC(hdcPic);
+    DeleteDC(hdcText);
     ReleaseDC(NULL, hdcScreen);
     FreeLibrary(hmod);
     return px;
 }
 }  // namespace
 
-void HoldBroadcast(wt::PipeClient& idle, wt::PipeClient& sender, const std::string& filler)
+void HoldBroadcast(wt::PipeClient& watch, wt::PipeClient& idle, wt::PipeClient& sender,
+                   const std::string& filler)
 {
     ASSERT_TRUE(sender.Send(filler));
-    ASSERT_EQ(sender.Next(), filler);
+    ASSERT_EQ(watch.Next(), filler);
+    ASSERT_EQ(sender.Next(), filler);  // the broadcast has filled idle's buffer
     ASSERT_TRUE(sender.Send(filler));
-    // Wine counts a pending write's bytes in the reader's queue already.
-    ASSERT_TRUE(wt::WaitFor([&] { return idle.Queued() >= 2 * filler.size(); })) << idle.Queued();
+    ASSERT_EQ(watch.Next(), filler);
+    // idle has the first in its buffer, unread; the second waits for room.
+    ASSERT_GE(idle.Queued(), filler.size());
 }
 
 void Blacken(HWND hwnd)
@@ -147,13 +128,10 @@ bool ShowsRow(HWND hwnd, int i, const char* picture, const std::string& name, bo
         if (repaint)
             RedrawWindow(hwnd, NULL, NULL, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
         HDC hdc = GetDC(hwnd);
-        bool samePic = Block(hdc, 20, 32 * i, 32, 32) == pic;
-        std::vector<DWORD> shown = Block(hdc, 60, 32 * i + 10, kStripWidth, kStripHeight);
+        bool samePic = wt::DCImage(hdc, 20, 32 * i, 32, 32).px == pic;
+        std::vector<DWORD> shown = wt::DCImage(hdc, 60, 32 * i + 10, kStripWidth, kStripHeight).px;
         ReleaseDC(hwnd, hdc);
-        int diff = 0;
-        for (size_t k = 0; k < shown.size(); k++)
-            diff += shown[k] != text[k];
-        return samePic && diff == 0;
+        return samePic && shown == text;
     });
 }
 
@@ -161,10 +139,10 @@ bool BlankFrom(HWND hwnd, int i)
 {
     return wt::WaitFor([&] {
         HDC hdc = GetDC(hwnd);
-        std::vector<DWORD> px = Block(hdc, 0, 32 * i, 460, 32);
+        std::vector<DWORD> px = wt::DCImage(hdc, 0, 32 * i, 460, 32).px;
         ReleaseDC(hwnd, hdc);
         for (DWORD p : px)
-            if ((p & 0xFFFFFF) != 0xFFFFFF)
+            if (p != 0xFFFFFF)
                 return false;
         return true;
     });

@@ -45,9 +45,14 @@ private:
 bool ShowsRow(HWND hwnd, int i, const char* picture, const std::string& name, bool repaint = false);
 // Holds a broadcast of sender's at idle, a client before it in the table
 // that does not read: the first filler fills idle's 1000-byte buffer and
-// the sender takes its copy; the write of the second to idle stays pending,
-// and the sender's thread with it, holding back the clients after idle.
-void HoldBroadcast(wt::PipeClient& idle, wt::PipeClient& sender, const std::string& filler);
+// the sender takes its copy; the write of the second to idle cannot
+// complete, and the sender's thread stays there, holding back the clients
+// after idle. watch, a client just before idle, reads both: its copy of the
+// second tells that the broadcast has gone past it, on to idle. (A pending
+// write's bytes are not in the reader's pipe yet: Wine counts them in
+// PeekNamedPipe, Windows does not, so the test waits for a read.)
+void HoldBroadcast(wt::PipeClient& watch, wt::PipeClient& idle, wt::PipeClient& sender,
+                   const std::string& filler);
 // Paints the rows' area black from outside the server, so that only a
 // repaint that erases the background makes it white again.
 void Blacken(HWND hwnd);

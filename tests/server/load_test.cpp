@@ -175,25 +175,25 @@ TEST(ServerLoad, ClientThatStopsReadingStallsOnlyWhatReachesIt)
     std::string m[3] = {std::string(1000, '1'), std::string(1000, '2'), std::string(1000, '3')};
     for (const std::string& s : m)
         ASSERT_TRUE(sender.Send(s));
-    // A message is held at idle's full pipe (Wine counts a pending write's
-    // bytes in idle's queue): first, before idle in the table, has the first
-    // message already.
-    ASSERT_TRUE(wt::WaitFor([&] { return idle.Queued() >= 1000; })) << idle.Queued();
-    EXPECT_EQ(first.Next(), m[0]);
+    // The second message is held at idle's full pipe: first, before idle in
+    // the table, receives it, and the broadcast goes on to idle.
+    ASSERT_EQ(first.Next(), m[0]);
+    ASSERT_EQ(first.Next(), m[1]);
 
     // The painting does not wait for it: wipe the window, and it repaints.
     HWND hwnd = chat.app.Wnd();
     chat::Blacken(hwnd);
     EXPECT_TRUE(chat::ShowsRow(hwnd, 1, "MidLive", "idle", true));
     EXPECT_TRUE(chat::ShowsRow(hwnd, 2, "EndLive", "sender"));
-    EXPECT_LT(idle.Queued(), 3000u);  // still held: not every message reached idle
+    // Still held: the sender has its copy of the first message only.
+    EXPECT_EQ(sender.Queued(), 1000u);
 
     // Read in turn: the sender, after idle in the table, holds the
     // broadcasts up too while it does not read.
     for (int k = 0; k < 3; k++) {
         EXPECT_EQ(idle.Next(), m[k]);
         EXPECT_EQ(sender.Next(), m[k]);
-        if (k > 0) {
+        if (k > 1) {
             EXPECT_EQ(first.Next(), m[k]);
         }
     }

@@ -108,7 +108,7 @@ TEST(Server, RelaysTheTextOfEveryMessage)
 
 // The time within which a thread that had started its successor at the
 // connection would have a second instance listening.
-constexpr DWORD kNextInstanceTime = 1000;
+const DWORD kNextInstanceTime = wt::Scaled(1000);
 
 TEST(Server, UnnamedClientHoldsTheNextOneBackUntilItNamesItselfOrLeaves)
 {
@@ -173,11 +173,13 @@ TEST(Server, LongMessageReachingAWaitingReadIsRelayedInTwoParts)
     EXPECT_EQ(c.Next(), std::string(500, 'b'));
 }
 
-// Two clients, the sender's thread held in a broadcast at idle (HoldBroadcast).
+// The sender's thread held in a broadcast at idle (HoldBroadcast); watch,
+// before idle in the table, reads every message.
 class HeldBroadcast : public testing::Test {
 protected:
-    void SetUp() override { ASSERT_NO_FATAL_FAILURE(chat::HoldBroadcast(idle, sender, filler)); }
+    void SetUp() override { ASSERT_NO_FATAL_FAILURE(chat::HoldBroadcast(watch, idle, sender, filler)); }
     Chat chat;
+    wt::PipeClient& watch = chat.Join("watch");
     wt::PipeClient& idle = chat.Join("idle");
     wt::PipeClient& sender = chat.Join("sender");
     const std::string filler = std::string(1000, 'f');
@@ -201,12 +203,15 @@ TEST_F(HeldBroadcast, LongMessageWaitingForTheReadShowsTheReadErrorBox)
     EXPECT_EQ(wt::Buttons(box), std::vector<int>{IDOK});
 
     // Meanwhile idle's broadcast is held at the sender, which does not read
-    // now: the first filler fills its buffer, the second stays pending.
+    // now: the first filler fills its buffer, the second cannot follow. idle's
+    // own copy of the second tells that the broadcast has gone past idle, and
+    // the sender is the next and last record.
     for (int k = 0; k < 2; k++) {
         ASSERT_TRUE(idle.Send(filler));
+        ASSERT_EQ(watch.Next(), filler);
         ASSERT_EQ(idle.Next(), filler);
     }
-    ASSERT_TRUE(wt::WaitFor([&] { return sender.Queued() >= 2 * filler.size(); })) << sender.Queued();
+    ASSERT_GE(sender.Queued(), filler.size());
 
     // The connection ends as after a broken pipe: the row turns dead. The
     // thread left no pending read, so no broadcast tells of it: the row
@@ -216,15 +221,16 @@ TEST_F(HeldBroadcast, LongMessageWaitingForTheReadShowsTheReadErrorBox)
     // into the buffer, and DisconnectNamedPipe discards what is unread, so
     // the second filler may come or not before the pipe breaks.
     wt::Click(box, IDOK);
-    EXPECT_TRUE(ShowsRow(chat.app.Wnd(), 1, "EndDead", "sender", true));
+    EXPECT_TRUE(ShowsRow(chat.app.Wnd(), 2, "EndDead", "sender", true));
     EXPECT_EQ(sender.Next(), filler);
     sender.SendDone();  // (Wine counts the long message written)
     std::string next = sender.Next();
     if (next == filler)
         next = sender.Next();
     EXPECT_TRUE(chat::Broken(next)) << next.size() << " bytes: " << next.substr(0, 20);
-    // Nothing told the others: idle's next message is its own.
+    // Nothing told the others: their next message is idle's.
     ASSERT_TRUE(idle.Send("after"));
+    EXPECT_EQ(watch.Next(), "after");
     EXPECT_EQ(idle.Next(), "after");
 }
 
@@ -233,7 +239,7 @@ TEST_F(HeldBroadcast, LongMessageWaitingForTheReadShowsTheReadErrorBox)
 TEST_F(HeldBroadcast, ClientJoiningMeanwhileReceivesIt)
 {
     wt::PipeClient& late = chat.Open();
-    ASSERT_TRUE(ShowsRow(chat.app.Wnd(), 2, "EndLive", "", true));  // its record counts
+    ASSERT_TRUE(ShowsRow(chat.app.Wnd(), 3, "EndLive", "", true));  // its record counts
     EXPECT_EQ(idle.Next(), filler);
     EXPECT_EQ(idle.Next(), filler);
     EXPECT_EQ(sender.Next(), filler);

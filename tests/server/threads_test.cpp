@@ -58,44 +58,59 @@ void Pump()
         DispatchMessageA(&msg);
 }
 
-struct BoxSearch {
-    const char* caption;
-    const std::string& text;
-    HWND found;
-};
-
-BOOL CALLBACK FindBox(HWND hwnd, LPARAM lp)
-{
-    BoxSearch* s = (BoxSearch*)lp;
-    DWORD pid;
-    GetWindowThreadProcessId(hwnd, &pid);
-    if (pid == GetCurrentProcessId() && wt::ClassName(hwnd) == "#32770" &&
-        wt::Text(hwnd) == s->caption && wt::BoxText(hwnd) == s->text)
-        s->found = hwnd;
-    return s->found == NULL;
-}
-
 // A box of this process with this caption and text, once one shows.
 HWND WaitForBox(const char* caption, const std::string& text)
 {
-    BoxSearch search{caption, text, NULL};
+    HWND found = NULL;
     wt::WaitFor([&] {
         Pump();
-        EnumWindows(FindBox, (LPARAM)&search);
-        return search.found != NULL;
+        for (HWND h : wt::Dialogs(GetCurrentProcessId()))
+            if (wt::Text(h) == caption && wt::BoxText(h) == text)
+                found = h;
+        return found != NULL;
     });
-    return search.found;
+    return found;
 }
 
-// Waits for the thread to end, answering meanwhile; its exit code.
+// Waits for the thread to end, answering meanwhile, at most kTimeout in
+// all; its exit code, STILL_ACTIVE if it is still running.
 DWORD Join(HANDLE hThread)
 {
-    while (MsgWaitForMultipleObjects(1, &hThread, FALSE, wt::kTimeout, QS_ALLINPUT) == WAIT_OBJECT_0 + 1)
+    DWORD start = GetTickCount(), waited;
+    while ((waited = GetTickCount() - start) < wt::kTimeout &&
+           MsgWaitForMultipleObjects(1, &hThread, FALSE, wt::kTimeout - waited, QS_ALLINPUT) ==
+               WAIT_OBJECT_0 + 1)
         Pump();
     DWORD code = STILL_ACTIVE;
     GetExitCodeThread(hThread, &code);
     CloseHandle(hThread);
     return code;
+}
+
+// A broadcast of text on a thread of its own, which is expected to show no
+// box: the texts of the boxes it showed all the same, each closed, so that
+// the case fails at once instead of waiting on a box; "(still running)"
+// when it does not end.
+std::vector<std::string> BoxesOfBroadcast(const char* text)
+{
+    HANDLE thread = CreateThread(NULL, 0, Broadcast, (LPVOID)text, 0, NULL);
+    std::vector<std::string> boxes;
+    bool ended = wt::WaitFor([&] {
+        Pump();
+        for (HWND h : wt::Dialogs(GetCurrentProcessId())) {
+            boxes.push_back(wt::Text(h) + " / " + wt::BoxText(h));
+            wt::Click(h, IDOK);
+            wt::WaitFor([&] {
+                Pump();
+                return !IsWindow(h);
+            });
+        }
+        return WaitForSingleObject(thread, 0) == WAIT_OBJECT_0;
+    });
+    if (!ended)
+        boxes.push_back("(still running)");
+    Join(thread);
+    return boxes;
 }
 
 // The owner of the boxes: a window of the test's thread, and the server's
@@ -106,7 +121,10 @@ void SetUpServerGlobals()
     g_hInst = LoadLibraryExA(exe.c_str(), NULL, LOAD_LIBRARY_AS_DATAFILE);
     g_hMainWnd = CreateWindowExA(0, "STATIC", "owner", WS_OVERLAPPED, 0, 0, 100, 100, NULL, NULL,
                                  NULL, NULL);
-    InitClientTable();
+    // Once in the life of the process, as the server does: the cases of an
+    // emulated run share one process.
+    static bool initialised = (InitClientTable(), true);
+    (void)initialised;
 }
 
 // Records 0 and 2 are pipe clients; the handle of record 1 refuses writes.
@@ -158,7 +176,8 @@ TEST_F(TellAllTest, OtherWriteErrorShowsTheBoxThenMarksTheClientGoneAndGoesOn)
     EXPECT_EQ(before.client->Next(), "hi");
     EXPECT_EQ(after.client->Next(), "hi");  // the clients after it still receive the text
 
-    TellAll("again");  // the gone client receives nothing more, and no box
+    // The gone client receives nothing more, and no box shows.
+    EXPECT_EQ(BoxesOfBroadcast("again"), std::vector<std::string>{});
     EXPECT_EQ(before.client->Next(), "again");
     EXPECT_EQ(after.client->Next(), "again");
 }
@@ -185,6 +204,26 @@ TEST_F(TellAllTest, ABoxHoldsBackNoOtherBroadcast)
     EXPECT_EQ(before.client->Next(), "hi");
     EXPECT_EQ(before.client->Next(), "more");
     EXPECT_EQ(after.client->Next(), "hi");
+}
+
+// A client that has closed its end: the write to it fails with
+// ERROR_NO_DATA, and the broadcast itself marks the record gone, with no
+// box, and goes on. (In the server the record's pipe thread marks it too,
+// once its read fails; here no such thread runs, so only the broadcast's
+// marking can make the row dead.)
+TEST(TellAll, ClientThatClosedItsEndIsMarkedGoneWithoutABox)
+{
+    SetUpServerGlobals();
+    Pair before, gone, after;
+    gone.client->Close();
+    Fill(0, before.hServer);
+    Fill(1, gone.hServer);
+    Fill(2, after.hServer);
+    EXPECT_EQ(BoxesOfBroadcast("bye"), std::vector<std::string>{});
+    EXPECT_FALSE(IsLive(1));
+    EXPECT_EQ(before.client->Next(), "bye");
+    EXPECT_EQ(after.client->Next(), "bye");
+    DestroyWindow(g_hMainWnd);
 }
 
 // --- ServerProc's set-up -----------------------------------------------------
@@ -240,6 +279,7 @@ TEST_P(CreateEventFails, ShowsTheSetUpBoxAndEndsTheThread)
     ASSERT_TRUE(thread);
     g_failThread = tid;
     g_failCall = GetParam().call;
+    g_calls = 0;
     ResumeThread(thread);
     HWND box = WaitForBox("Debug: ServerProc()",
                           "Error: CreateEventA() " + std::to_string(ERROR_NO_SYSTEM_RESOURCES));

@@ -1,7 +1,5 @@
 #include "singlecmd.h"
 
-#include <thread>
-
 namespace sc {
 
 static std::string IconName(UINT icon)
@@ -53,36 +51,33 @@ bool CloseBox(HWND box, int id)
     return wt::WaitFor([&] { return !IsWindow(box); });
 }
 
-// EnumThreadWindows callback: the thread's visible message box, into
-// *(HWND*)lParam.
-static BOOL CALLBACK FindBox(HWND h, LPARAM lParam)
+static DWORD WINAPI ShowProbeBox(LPVOID)
 {
-    if (IsWindowVisible(h) && wt::ClassName(h) == "#32770") {
-        *(HWND*)lParam = h;
-        return FALSE;
-    }
-    return TRUE;
+    MessageBoxA(NULL, "probe", NULL, MB_OK);
+    return 0;
 }
 
 std::string DefaultCaption()
 {
-    DWORD tid = 0;
-    std::thread shower([&] {
-        tid = GetCurrentThreadId();
-        MessageBoxA(NULL, "probe", NULL, MB_OK);
-    });
-    std::string caption = "(no box)";
+    DWORD tid;
+    HANDLE shower = CreateThread(NULL, 0, ShowProbeBox, NULL, 0, &tid);
+    if (!shower)
+        return "(no thread)";
     HWND box = NULL;
     wt::WaitFor([&] {
-        if (tid)
-            EnumThreadWindows(tid, FindBox, (LPARAM)&box);
-        return box != NULL;
+        for (HWND h : wt::Dialogs(GetCurrentProcessId()))
+            if (wt::BoxText(h) == "probe")
+                box = h;
+        return box != NULL || WaitForSingleObject(shower, 0) == WAIT_OBJECT_0;
     });
-    if (box) {
-        caption = wt::Text(box);
+    std::string caption = box ? wt::Text(box) : "(no box)";
+    if (box)
         PostMessageA(box, WM_COMMAND, IDOK, 0);
-    }
-    shower.join();
+    else  // a box not found still ends: its modal loop ends on WM_QUIT
+        PostThreadMessageA(tid, WM_QUIT, 0, 0);
+    EXPECT_EQ(WaitForSingleObject(shower, wt::kTimeout), WAIT_OBJECT_0)
+        << "the thread of the box \"probe\" did not end";
+    CloseHandle(shower);
     return caption;
 }
 

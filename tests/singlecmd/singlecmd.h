@@ -22,7 +22,8 @@ HWND NextBox(const wt::App& app, HWND previous);
 // Clicks a button of the box and waits until the box is gone.
 bool CloseBox(HWND box, int id);
 // The caption MessageBoxA gives a box whose caption is NULL, as shown by
-// a box of this process (same system, same user language).
+// a box of this process (same system, same user language); "(no box)" when
+// none shows.
 std::string DefaultCaption();
 
 // Entries at the top of C: that a test makes or the program under test

@@ -87,17 +87,38 @@ void Tour(wt::App& app)
     app.WaitExit();
 }
 
-// Prints as the program runs; a sent message's line waits a moment for
-// its result.
+// The number of the last WM_NULL that the traced thread has answered.
+ULONG_PTR g_answered;
+
+void CALLBACK Answered(HWND, UINT, ULONG_PTR number, LRESULT)
+{
+    g_answered = number;
+}
+
+// Prints as the program runs. A sent message's line waits for its result
+// while its handler runs. A thread takes a message sent to it only outside
+// its window procedures or in a loop of the handler's own (a box, a dialog,
+// a drag): once it has taken a WM_NULL sent after the line began to wait,
+// and the result has not come before, the line shows without it, and the
+// result follows on a line of its own. No clock decides: a program slowed
+// down by a busy machine still shows its results on their lines.
 void Live(wt::App& app, wt::Tracer& tracer)
 {
-    DWORD quiet = GetTickCount();
+    int asked = -1;  // the waiting entry that the last WM_NULL was sent for
+    ULONG_PTR number = 0;
     while (app.Running()) {
+        MSG msg;
+        while (PeekMessageA(&msg, NULL, 0, 0, PM_REMOVE))  // runs Answered
+            DispatchMessageA(&msg);
         std::vector<std::string> lines = tracer.Poll();
-        if (!lines.empty())
-            quiet = GetTickCount();
-        else if (GetTickCount() - quiet > 100)
-            lines = tracer.Flush();
+        int waiting = tracer.Waiting();
+        if (waiting >= 0 && waiting == asked && g_answered == number) {
+            std::vector<std::string> line = tracer.Release();
+            lines.insert(lines.end(), line.begin(), line.end());
+        } else if (waiting >= 0 && waiting != asked) {
+            asked = waiting;
+            SendMessageCallbackA(app.Wnd(), WM_NULL, 0, 0, Answered, ++number);
+        }
         Print(stdout, lines);
         Sleep(10);
     }
