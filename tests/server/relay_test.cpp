@@ -309,22 +309,17 @@ TEST(Relay, PaintingLeaksNoGdiObject)
     EXPECT_EQ(chat.app.Link().GdiRoom(), room);
 }
 
-// "<prefix><n>".
-std::string Name(const char* prefix, int n)
-{
-    char buf[32];
-    wsprintfA(buf, "%s%d", prefix, n);
-    return buf;
-}
-
 // Once the table is full, the last pipe thread refuses every client. It
 // keeps its instance and the event it waits on, gives back the event it
 // would have written with, and holds no more however many it refuses.
 TEST(Relay, RefusingClientsBeyondTheTableLeaksNoHandle)
 {
     Chat chat;
-    for (int i = 0; i < 99; i++)
-        chat.Join(Name("c", i));
+    for (int i = 0; i < 99; i++) {
+        char name[8];
+        wsprintfA(name, "c%d", i);
+        chat.Join(name);
+    }
     chat.Leave(0);      // so that the last record's thread can make an instance
     chat.Join("last");  // record 100
     auto refuse = [&] {
