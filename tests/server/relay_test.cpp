@@ -292,21 +292,34 @@ TEST(Relay, NextPipeThreadThatCannotStartShowsTheSetUpBox)
 // Every paint releases what it made. GetGuiResources counts nothing under
 // Wine, so the probe counts how many more objects the server could make:
 // a paint that leaked one object a row, or its four pictures, would take
-// dozens from it over these paints.
+// dozens from it over these paints. The window is painted empty first: where
+// the system's own painting loses objects (Wine's 64-bit one does, some
+// seven a paint; its 32-bit one under WoW64 does not), a leak of the
+// server's cannot be told from it.
+LONG RoomAfterPaints(wt::App& app)
+{
+    for (int i = 0; i < 20; i++)
+        RedrawWindow(app.Wnd(), NULL, NULL, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+    app.Settle();
+    return app.Link().GdiRoom();
+}
+
 TEST(Relay, PaintingLeaksNoGdiObject)
 {
     Chat chat;
-    for (const char* name : {"one", "two", "three"})
-        chat.Join(name);
-    HWND hwnd = chat.app.Wnd();
     chat.app.Settle();
     LONG room = chat.app.Link().GdiRoom();
     ASSERT_GT(room, 0);
-    for (int i = 0; i < 20; i++)
-        RedrawWindow(hwnd, NULL, NULL, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+    LONG emptyRoom = RoomAfterPaints(chat.app);
+    if (emptyRoom != room)
+        GTEST_SKIP() << "this system's painting of an empty window loses GDI objects: " << room
+                     << " then " << emptyRoom << " could still be made";
+    for (const char* name : {"one", "two", "three"})
+        chat.Join(name);
     chat.app.Settle();
-    EXPECT_TRUE(ShowsRow(hwnd, 2, "EndLive", "three"));
-    EXPECT_EQ(chat.app.Link().GdiRoom(), room);
+    room = chat.app.Link().GdiRoom();
+    EXPECT_EQ(RoomAfterPaints(chat.app), room);
+    EXPECT_TRUE(ShowsRow(chat.app.Wnd(), 2, "EndLive", "three"));
 }
 
 // Once the table is full, the last pipe thread refuses every client. It
