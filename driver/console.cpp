@@ -9,6 +9,18 @@ namespace wt {
 ConsoleProcess::ConsoleProcess(const std::string& exeName, const std::string& args,
                                bool separateErrors)
 {
+    Start(exeName, args, separateErrors, nullptr);
+}
+
+ConsoleProcess::ConsoleProcess(const std::string& exeName, const std::string& args,
+                               const CallPlan& plan)
+{
+    Start(exeName, args, false, &plan);
+}
+
+void ConsoleProcess::Start(const std::string& exeName, const std::string& args,
+                           bool separateErrors, const CallPlan* plan)
+{
     SECURITY_ATTRIBUTES sa{sizeof sa, NULL, TRUE};
     HANDLE inRead, outWrite, errWrite = NULL;
     CreatePipe(&inRead, &m_in, &sa, 0);
@@ -30,10 +42,14 @@ ConsoleProcess::ConsoleProcess(const std::string& exeName, const std::string& ar
     si.hStdOutput = outWrite;
     // Else one stream, in order, as a console shows them.
     si.hStdError = separateErrors ? errWrite : outWrite;
-    CreateProcessA(NULL, cmd.data(), NULL, NULL, TRUE, 0, NULL, NULL, &si, &m_pi);
+    // With a plan it starts suspended, until the probe has carried it out.
+    CreateProcessA(NULL, cmd.data(), NULL, NULL, TRUE, plan ? CREATE_SUSPENDED : 0, NULL, NULL,
+                   &si, &m_pi);
     for (HANDLE h : {inRead, outWrite, errWrite})
         if (h)
             CloseHandle(h);
+    if (plan && m_pi.hProcess)
+        StartProbed(m_probe, m_pi, exeName, *plan);
 }
 
 ConsoleProcess::~ConsoleProcess()

@@ -13,13 +13,17 @@ PipeClient::PipeClient(const char* name)
     m_hRead = CreateEventA(NULL, TRUE, FALSE, NULL);
     m_hWrite = CreateEventA(NULL, TRUE, FALSE, NULL);
     // What a client of another account may ask for (GENERIC_WRITE holds
-    // FILE_CREATE_PIPE_INSTANCE, which such a client is not granted).
+    // FILE_CREATE_PIPE_INSTANCE, which such a client is not granted); the
+    // server may identify the client but not act as it.
     m_h = CreateFileA(name, GENERIC_READ | FILE_WRITE_DATA | FILE_WRITE_ATTRIBUTES, 0, NULL,
-                      OPEN_EXISTING, FILE_FLAG_OVERLAPPED, NULL);
+                      OPEN_EXISTING,
+                      FILE_FLAG_OVERLAPPED | SECURITY_SQOS_PRESENT | SECURITY_IDENTIFICATION, NULL);
     m_openError = m_h == INVALID_HANDLE_VALUE ? GetLastError() : 0;
-    if (m_h != INVALID_HANDLE_VALUE) {
-        DWORD mode = PIPE_READMODE_MESSAGE;
-        SetNamedPipeHandleState(m_h, &mode, NULL, NULL);
+    DWORD mode = PIPE_READMODE_MESSAGE;
+    if (m_h != INVALID_HANDLE_VALUE && !SetNamedPipeHandleState(m_h, &mode, NULL, NULL)) {
+        // In byte mode messages would run together: not open for a test.
+        m_openError = GetLastError();
+        Close();
     }
 }
 
@@ -156,6 +160,18 @@ std::vector<BYTE> SystemHandles()
 }
 
 }  // namespace
+
+DWORD HandleCount(HANDLE hProcess)
+{
+    std::vector<BYTE> bytes = SystemHandles();
+    if (bytes.empty())
+        return 0;
+    const HandleTable* table = (const HandleTable*)bytes.data();
+    DWORD pid = GetProcessId(hProcess), n = 0;
+    for (ULONG_PTR i = 0; i < table->count; i++)
+        n += table->entries[i].pid == pid;
+    return n;
+}
 
 std::vector<ACCESS_MASK> PipeClientAccess(HANDLE hProcess, DWORD serverPid)
 {

@@ -11,6 +11,9 @@ enum ProbeCommand : LONG {
     PROBE_MENU = 3,   // describe the window's menu bar
     PROBE_TRACE = 4,  // record every message of a thread into the trace ring (trace.h)
     PROBE_BEEPS = 5,  // count the program's own MessageBeep calls from now on
+    PROBE_OPENS = 6,  // record the flags of the program's own CreateFileA and CreateNamedPipeA calls
+    PROBE_FAIL = 7,   // make one of the program's imported calls fail (szFailName, ...)
+    PROBE_GDI = 8,    // count the GDI objects the process holds and can still make
 };
 
 struct ProbeBlock {
@@ -37,6 +40,27 @@ struct ProbeBlock {
     BOOL fBeepsWatched;       // the program imports MessageBeep and is watched
     volatile LONG cBeeps;
     UINT beepTypes[16];
+
+    // PROBE_OPENS: the calls so far and dwFlagsAndAttributes of each of the first
+    // ones; of CreateNamedPipeA, dwOpenMode
+    BOOL fOpensWatched;       // the program imports either and is watched
+    volatile LONG cOpens;
+    DWORD openFlags[16];
+    volatile LONG cPipes;
+    DWORD pipeModes[16];
+
+    // PROBE_FAIL: the program's import szFailName fails its failCall-th call
+    // from now on (from 1) with failError; fFailPatched when it imports it
+    char szFailName[64];
+    LONG failCall;
+    DWORD failError;
+    BOOL fFailPatched;
+    volatile LONG cFailCalls;  // its calls so far
+
+    // PROBE_GDI: GetGuiResources' count (0 where it is not kept), and how many
+    // more objects the process could make before the system refuses one
+    DWORD gdiObjects;
+    LONG gdiRoom;
 };
 
 inline void ProbeMappingName(DWORD pid, char* buf, size_t cb, const char* what)

@@ -76,20 +76,6 @@ ReportedVersion::~ReportedVersion()
 // --- a running program -----------------------------------------------------
 
 namespace {
-// Has the probe carry out cmd: false when the program ends first.
-bool Ask(ProbeBlock* block, HWND hwnd, HANDLE hCommand, HANDLE hDone, HANDLE hProcess,
-         ProbeCommand cmd)
-{
-    block->command = cmd;
-    block->hwnd = hwnd;
-    SetEvent(hCommand);
-    HANDLE waits[] = {hDone, hProcess};
-    DWORD r = WaitForMultipleObjects(2, waits, FALSE, kTimeout);
-    if (r != WAIT_OBJECT_0 && r != WAIT_OBJECT_0 + 1)
-        Fail("the probe does not answer after " + std::to_string(kTimeout / 1000) + " s");
-    return r == WAIT_OBJECT_0;
-}
-
 struct Search {
     DWORD pid;
     std::vector<HWND> found;
@@ -121,7 +107,13 @@ App::App(const std::string& exeName, WORD showCommand)
     Start(exeName, nullptr, &showCommand);
 }
 
-void App::Start(const std::string& exeName, Tracer* tracer, const WORD* showCommand)
+App::App(const std::string& exeName, const CallPlan& plan)
+{
+    Start(exeName, nullptr, nullptr, &plan);
+}
+
+void App::Start(const std::string& exeName, Tracer* tracer, const WORD* showCommand,
+                const CallPlan* plan)
 {
     std::string path = BinDir() + "\\" + exeName;
     std::string cmd = "\"" + path + "\"";
@@ -131,14 +123,17 @@ void App::Start(const std::string& exeName, Tracer* tracer, const WORD* showComm
         si.dwFlags = STARTF_USESHOWWINDOW;
         si.wShowWindow = *showCommand;
     }
-    // Traced, it starts suspended: the probe goes in and hooks the main
-    // thread before the program creates its first window.
-    DWORD flags = tracer ? CREATE_SUSPENDED : 0;
+    // Traced or with a plan, it starts suspended: the probe goes in and
+    // hooks the main thread or the program's calls before the program
+    // creates its first window.
+    DWORD flags = tracer || plan ? CREATE_SUSPENDED : 0;
     if (!CreateProcessA(path.c_str(), cmd.data(), NULL, NULL, FALSE, flags, NULL, "C:\\", &si, &m_pi))
         Fail("cannot start " + path);
+    if (plan)
+        StartProbed(m_probe, m_pi, exeName, *plan);
     if (tracer) {
         TraceRing* ring = tracer->Begin(Pid(), m_pi.dwThreadId);
-        LoadProbe(exeName);
+        m_probe.Load(m_pi, exeName);
         Probe(PROBE_TRACE);
         ResumeThread(m_pi.hThread);
         if (!ring || !ring->hooked) {
@@ -147,13 +142,17 @@ void App::Start(const std::string& exeName, Tracer* tracer, const WORD* showComm
         }
     }
 
-    // The main window: the first visible top-level window without owner.
+    // The main window: the first visible top-level window without owner;
+    // or, where a box shows first (one shown while the window is being
+    // made, from WM_CREATE), the box's owner.
     WaitFor([&] {
-        for (HWND h : Windows())
-            if (!GetWindow(h, GW_OWNER)) {
-                m_hwnd = h;
+        for (HWND h : Windows()) {
+            HWND owner = GetWindow(h, GW_OWNER);
+            if (!owner || ClassName(h) == "#32770") {
+                m_hwnd = owner ? owner : h;
                 return true;
             }
+        }
         return !Running();
     });
     // A traced program that ends on its own meanwhile (closed at once by a
@@ -162,34 +161,47 @@ void App::Start(const std::string& exeName, Tracer* tracer, const WORD* showComm
         return;
     if (!m_hwnd)
         Fail("no main window from " + exeName);
-    if (tracer) {
-        Ask(m_block, m_hwnd, m_hCommand, m_hDone, m_pi.hProcess, PROBE_HOOK);
-    } else {
-        LoadProbe(exeName);
+    if (!m_probe.Loaded())
+        m_probe.Load(m_pi, exeName);
+    m_block = &m_probe.Block();
+    if (tracer)
+        m_probe.Ask(PROBE_HOOK, m_hwnd);
+    else
         Probe(PROBE_HOOK);
-    }
     Settle();
 }
 
-void App::LoadProbe(const std::string& exeName)
+// --- probe.dll in a program ----------------------------------------------------
+
+ProbeLink::~ProbeLink()
+{
+    if (m_block)
+        UnmapViewOfFile(m_block);
+    for (HANDLE h : {m_hMap, m_hCommand, m_hDone})
+        if (h)
+            CloseHandle(h);
+}
+
+void ProbeLink::Load(const PROCESS_INFORMATION& pi, const std::string& exeName)
 {
     // The probe: a shared block and two events, then probe.dll loaded into
     // the program by a thread of its own that runs LoadLibraryA.
+    m_hProcess = pi.hProcess;
     char name[64];
-    ProbeMappingName(Pid(), name, sizeof name, "block");
+    ProbeMappingName(pi.dwProcessId, name, sizeof name, "block");
     m_hMap = CreateFileMappingA(INVALID_HANDLE_VALUE, NULL, PAGE_READWRITE, 0, sizeof(ProbeBlock), name);
     m_block = (ProbeBlock*)MapViewOfFile(m_hMap, FILE_MAP_ALL_ACCESS, 0, 0, sizeof(ProbeBlock));
-    ProbeMappingName(Pid(), name, sizeof name, "command");
+    ProbeMappingName(pi.dwProcessId, name, sizeof name, "command");
     m_hCommand = CreateEventA(NULL, FALSE, FALSE, name);
-    ProbeMappingName(Pid(), name, sizeof name, "done");
+    ProbeMappingName(pi.dwProcessId, name, sizeof name, "done");
     m_hDone = CreateEventA(NULL, FALSE, FALSE, name);
 
     std::string dll = BinDir() + "\\probe.dll";
-    void* remote = VirtualAllocEx(m_pi.hProcess, NULL, dll.size() + 1, MEM_COMMIT, PAGE_READWRITE);
-    WriteProcessMemory(m_pi.hProcess, remote, dll.c_str(), dll.size() + 1, NULL);
+    void* remote = VirtualAllocEx(pi.hProcess, NULL, dll.size() + 1, MEM_COMMIT, PAGE_READWRITE);
+    WriteProcessMemory(pi.hProcess, remote, dll.c_str(), dll.size() + 1, NULL);
     // kernel32 is at the same address in every process of one architecture.
     auto load = (LPTHREAD_START_ROUTINE)(void*)GetProcAddress(GetModuleHandleA("kernel32"), "LoadLibraryA");
-    HANDLE hThread = CreateRemoteThread(m_pi.hProcess, NULL, 0, load, remote, 0, NULL);
+    HANDLE hThread = CreateRemoteThread(pi.hProcess, NULL, 0, load, remote, 0, NULL);
     DWORD loaded = 0;
     bool ended = false;
     if (hThread) {
@@ -206,9 +218,81 @@ void App::LoadProbe(const std::string& exeName)
     if (!ended && hThread)
         Fail("probe.dll is still loading into " + exeName + " after " +
              std::to_string(kTimeout / 1000) + " s");
-    VirtualFreeEx(m_pi.hProcess, remote, 0, MEM_RELEASE);
+    VirtualFreeEx(pi.hProcess, remote, 0, MEM_RELEASE);
     if (!loaded)
         Fail("cannot load probe.dll into " + exeName);
+}
+
+bool ProbeLink::Ask(ProbeCommand cmd, HWND hwnd)
+{
+    m_block->command = cmd;
+    m_block->hwnd = hwnd;
+    SetEvent(m_hCommand);
+    HANDLE waits[] = {m_hDone, m_hProcess};
+    DWORD r = WaitForMultipleObjects(2, waits, FALSE, kTimeout);
+    if (r != WAIT_OBJECT_0 && r != WAIT_OBJECT_0 + 1)
+        Fail("the probe does not answer after " + std::to_string(kTimeout / 1000) + " s");
+    return r == WAIT_OBJECT_0;
+}
+
+void ProbeLink::Run(ProbeCommand cmd, HWND hwnd)
+{
+    if (!Ask(cmd, hwnd))
+        Fail("the program ended before the probe answered");
+}
+
+void ProbeLink::Apply(const CallPlan& plan)
+{
+    if (plan.watchOpens) {
+        Run(PROBE_OPENS);
+        if (!m_block->fOpensWatched)
+            Fail("the program imports neither CreateFileA nor CreateNamedPipeA");
+    }
+    if (plan.failName) {
+        lstrcpynA(m_block->szFailName, plan.failName, sizeof m_block->szFailName);
+        m_block->failCall = plan.failCall;
+        m_block->failError = plan.failError;
+        Run(PROBE_FAIL);
+        if (!m_block->fFailPatched)
+            Fail(std::string("the probe cannot make ") + plan.failName + " fail");
+    }
+}
+
+std::vector<DWORD> ProbeLink::Opens() const
+{
+    LONG n = std::min<LONG>((LONG)m_block->cOpens, (LONG)std::size(m_block->openFlags));
+    return std::vector<DWORD>(m_block->openFlags, m_block->openFlags + n);
+}
+
+std::vector<DWORD> ProbeLink::PipeModes() const
+{
+    LONG n = std::min<LONG>((LONG)m_block->cPipes, (LONG)std::size(m_block->pipeModes));
+    return std::vector<DWORD>(m_block->pipeModes, m_block->pipeModes + n);
+}
+
+LONG ProbeLink::FailCalls() const
+{
+    return m_block->cFailCalls;
+}
+
+void StartProbed(ProbeLink& probe, const PROCESS_INFORMATION& pi, const std::string& exeName,
+                 const CallPlan& plan)
+{
+    try {
+        probe.Load(pi, exeName);
+        probe.Apply(plan);
+    } catch (...) {
+        TerminateProcess(pi.hProcess, 1);
+        WaitForSingleObject(pi.hProcess, kTimeout);
+        throw;
+    }
+    ResumeThread(pi.hThread);
+}
+
+LONG ProbeLink::GdiRoom()
+{
+    Run(PROBE_GDI);
+    return m_block->gdiRoom;
 }
 
 App::~App()
@@ -217,9 +301,7 @@ App::~App()
         TerminateProcess(m_pi.hProcess, 1);
         WaitForSingleObject(m_pi.hProcess, kTimeout);
     }
-    if (m_block)
-        UnmapViewOfFile(m_block);
-    for (HANDLE h : {m_hMap, m_hCommand, m_hDone, m_pi.hProcess, m_pi.hThread})
+    for (HANDLE h : {m_pi.hProcess, m_pi.hThread})
         if (h)
             CloseHandle(h);
 }
@@ -231,8 +313,7 @@ bool App::Running() const
 
 void App::Probe(ProbeCommand cmd)
 {
-    if (!Ask(m_block, m_hwnd, m_hCommand, m_hDone, m_pi.hProcess, cmd))
-        Fail("the program ended before the probe answered");
+    m_probe.Run(cmd, m_hwnd);
 }
 
 void App::Command(WORD id)

@@ -65,6 +65,59 @@ struct ClassInfo {
     DWORD version;
 };
 
+// What the probe does to a program before its first instruction: record
+// the flags of the program's own CreateFileA and CreateNamedPipeA calls;
+// make one of its own calls of CreateThread, CreateEventA, CreateNamedPipeA
+// or SetNamedPipeHandleState fail.
+struct CallPlan {
+    bool watchOpens = false;
+    const char* failName = nullptr;  // the call that fails, or none
+    LONG failCall = 1;               // which of its calls, from 1
+    DWORD failError = ERROR_NOT_ENOUGH_MEMORY;
+};
+
+// probe.dll in a program of the test's (probe.h), loaded by a thread of the
+// program that runs LoadLibraryA (in a program started suspended, that
+// thread starts the process), then told what to do through a shared block.
+class ProbeLink {
+public:
+    ProbeLink() = default;
+    ~ProbeLink();
+    ProbeLink(const ProbeLink&) = delete;
+    ProbeLink& operator=(const ProbeLink&) = delete;
+
+    void Load(const PROCESS_INFORMATION& pi, const std::string& exeName);
+    bool Loaded() const { return m_block != nullptr; }
+    // A command, about the window hwnd; it returns once the probe is done,
+    // and fails when the program ends first.
+    void Run(ProbeCommand cmd, HWND hwnd = NULL);
+    // The same, false when the program ends first.
+    bool Ask(ProbeCommand cmd, HWND hwnd = NULL);
+    void Apply(const CallPlan& plan);
+    ProbeBlock& Block() const { return *m_block; }
+
+    // The flags of the program's CreateFileA calls (watchOpens), in order.
+    std::vector<DWORD> Opens() const;
+    // The open modes of its CreateNamedPipeA calls (watchOpens), in order.
+    std::vector<DWORD> PipeModes() const;
+    // The calls of the failing call so far, the failed one included.
+    LONG FailCalls() const;
+    // How many more GDI objects the process could make now: a leak shrinks
+    // it (Wine keeps no count for GetGuiResources). Only while the program
+    // does not draw: for that moment no object is left to make.
+    LONG GdiRoom();
+
+private:
+    HANDLE m_hMap = NULL, m_hCommand = NULL, m_hDone = NULL;
+    HANDLE m_hProcess = NULL;  // the program's, not owned
+    ProbeBlock* m_block = nullptr;
+};
+
+// A program started suspended: the probe loaded into it and the plan
+// carried out, then the program started; ended if the probe fails.
+void StartProbed(ProbeLink& probe, const PROCESS_INFORMATION& pi, const std::string& exeName,
+                 const CallPlan& plan);
+
 // A running program. The constructor starts it and waits for its main
 // window; the destructor ends it if it still runs.
 class Tracer;
@@ -78,6 +131,9 @@ public:
     // Started with a show command (SW_SHOWMAXIMIZED, ...) in its start-up
     // information: the nCmdShow that its WinMain is given.
     App(const std::string& exeName, WORD showCommand);
+    // Started with the probe carrying out a plan before the program's first
+    // instruction.
+    App(const std::string& exeName, const CallPlan& plan);
     ~App();
     App(const App&) = delete;
     App& operator=(const App&) = delete;
@@ -116,13 +172,15 @@ public:
     bool WatchBeeps();
     std::vector<UINT> Beeps() const;
 
+    ProbeLink& Link() { return m_probe; }
+
 private:
-    void Start(const std::string& exeName, Tracer* tracer, const WORD* showCommand = nullptr);
-    void LoadProbe(const std::string& exeName);
+    void Start(const std::string& exeName, Tracer* tracer, const WORD* showCommand = nullptr,
+               const CallPlan* plan = nullptr);
     void Probe(ProbeCommand cmd);
     PROCESS_INFORMATION m_pi{};
     HWND m_hwnd = NULL;
-    HANDLE m_hMap = NULL, m_hCommand = NULL, m_hDone = NULL;
+    ProbeLink m_probe;
     ProbeBlock* m_block = nullptr;
     LONG m_marker = 0;
 };
@@ -303,6 +361,8 @@ class ConsoleProcess {
 public:
     ConsoleProcess(const std::string& exeName, const std::string& args,
                    bool separateErrors = false);
+    // Started with the probe carrying out a plan before its first instruction.
+    ConsoleProcess(const std::string& exeName, const std::string& args, const CallPlan& plan);
     ~ConsoleProcess();
     ConsoleProcess(const ConsoleProcess&) = delete;
     ConsoleProcess& operator=(const ConsoleProcess&) = delete;
@@ -318,9 +378,13 @@ public:
     // Everything read so far, CR LF as written.
     const std::string& Output() const { return m_text; }
     const std::string& Errors() const { return m_errors; }
+    ProbeLink& Link() { return m_probe; }
 
 private:
+    void Start(const std::string& exeName, const std::string& args, bool separateErrors,
+               const CallPlan* plan);
     void Drain();
+    ProbeLink m_probe;
     HANDLE m_in = NULL, m_out = NULL, m_err = NULL;
     PROCESS_INFORMATION m_pi{};
     std::string m_text, m_errors;
@@ -551,6 +615,10 @@ private:
 // synchronous handle with a read under way holds such questions up, so ask
 // while the process reads no synchronous pipe.)
 std::vector<ACCESS_MASK> PipeClientAccess(HANDLE hProcess, DWORD serverPid);
+// The handles a process holds, counted in the system's handle table (a
+// 32-bit caller under Wine's WoW64 gets no count from GetProcessHandleCount
+// for another process).
+DWORD HandleCount(HANDLE hProcess);
 
 // --- version resources and program names (version.cpp) ------------------------
 // A file's version block as GetFileVersionInfoA gives it, read through

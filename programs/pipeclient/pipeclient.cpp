@@ -8,13 +8,14 @@
 //   -l        only listen: send the name and nothing else
 //   -k K      exit after K messages received
 // Exit codes: 0 done (input ended, or K messages received), 1 usage,
-// 2 no pipe to open, 3 the pipe broke (the server has gone).
+// 2 no pipe to open, 3 the pipe broke (the server has gone), 4 a call that
+// sets the client up failed.
 #include <stdio.h>  // first: msvcrt's printf family (add_console_program in cmake/programs.cmake)
 #include <stdlib.h>
 #include <string.h>
 #include <windows.h>
 
-enum ExitCode { EXIT_DONE = 0, EXIT_USAGE = 1, EXIT_NOPIPE = 2, EXIT_BROKEN = 3 };
+enum ExitCode { EXIT_DONE = 0, EXIT_USAGE = 1, EXIT_NOPIPE = 2, EXIT_BROKEN = 3, EXIT_SETUP = 4 };
 
 constexpr DWORD MESSAGE_MAX = 1000;  // the server's read buffer and pipe buffers
 static const char kPipeName[] = "\\\\.\\PIPE\\test";
@@ -87,18 +88,30 @@ static CRITICAL_SECTION g_csOutput;
     ExitProcess(code);
 }
 
+// A set-up call that failed: which one, with its error code.
+[[noreturn]] static void SetupFailed(const char* szCall)
+{
+    DWORD dwErr = GetLastError();
+    char szWhy[128];
+    snprintf(szWhy, sizeof szWhy, "%s failed (error %lu)", szCall, dwErr);
+    Finish(EXIT_SETUP, szWhy);
+}
+
 // Opens the pipe, waiting while every instance is busy. It asks only for
 // what a client needs: reading, writing data, and the attributes that
 // SetNamedPipeHandleState sets. GENERIC_WRITE would also ask for
 // FILE_APPEND_DATA, which on a pipe is FILE_CREATE_PIPE_INSTANCE: the
 // server grants that only to its own account, and every other account
-// would be refused.
+// would be refused. It lets the server identify it but not act as it: a
+// server that is not the relay gets no use of the client's account.
 static void OpenPipe()
 {
     bool fTold = false;
     for (;;) {
         g_hPipe = CreateFileA(kPipeName, GENERIC_READ | FILE_WRITE_DATA | FILE_WRITE_ATTRIBUTES, 0,
-                              NULL, OPEN_EXISTING, FILE_FLAG_OVERLAPPED, NULL);
+                              NULL, OPEN_EXISTING,
+                              FILE_FLAG_OVERLAPPED | SECURITY_SQOS_PRESENT | SECURITY_IDENTIFICATION,
+                              NULL);
         if (g_hPipe != INVALID_HANDLE_VALUE)
             break;
         DWORD dwErr = GetLastError();
@@ -114,8 +127,10 @@ static void OpenPipe()
         if (!WaitNamedPipeA(kPipeName, NMPWAIT_WAIT_FOREVER) && GetLastError() != ERROR_SEM_TIMEOUT)
             Finish(EXIT_NOPIPE, "the pipe has gone");
     }
+    // In byte mode the messages would run together.
     DWORD dwMode = PIPE_READMODE_MESSAGE;
-    SetNamedPipeHandleState(g_hPipe, &dwMode, NULL, NULL);
+    if (!SetNamedPipeHandleState(g_hPipe, &dwMode, NULL, NULL))
+        SetupFailed("SetNamedPipeHandleState");
 }
 
 // One overlapped transfer with its own event; the byte count, or -1 on failure.
@@ -142,6 +157,8 @@ static void Send(const char* buf, DWORD cb, HANDLE hEvent)
 static DWORD WINAPI Listen(LPVOID)
 {
     HANDLE hEvent = CreateEventA(NULL, TRUE, FALSE, NULL);
+    if (!hEvent)
+        SetupFailed("CreateEventA");
     char buf[MESSAGE_MAX + 1];
     for (long n = 0; n != g_opt.nExitAfter; n++) {
         long cb = Transfer(false, buf, MESSAGE_MAX, hEvent);
@@ -207,9 +224,13 @@ int main(int argc, char** argv)
     ParseOptions(argc, argv);
     OpenPipe();
     HANDLE hEvent = CreateEventA(NULL, TRUE, FALSE, NULL);
+    if (!hEvent)
+        SetupFailed("CreateEventA");
     Send(g_opt.szName, (DWORD)strlen(g_opt.szName), hEvent);
 
     HANDLE hListener = CreateThread(NULL, 0, Listen, NULL, 0, NULL);
+    if (!hListener)
+        SetupFailed("CreateThread");
     if (g_opt.nMessages >= 0)
         SendNumbered(hEvent);
     else if (!g_opt.fListenOnly) {

@@ -69,9 +69,7 @@ void PaintClients(HDC hdc)
 static void StartFirstPipeThread(HWND hwnd)
 {
     g_hMainWnd = hwnd;
-    HANDLE hThread = CreateThread(NULL, 0, ServerProc, hwnd, 0, NULL);
-    if (hThread)
-        CloseHandle(hThread);
+    StartPipeThread(hwnd);
 }
 
 static void OnPaint(HWND hwnd)

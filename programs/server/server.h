@@ -38,6 +38,8 @@ BOOL IsLive(UINT i);
 void MarkGone(UINT i);
 
 DWORD WINAPI ServerProc(LPVOID lpParam);
+// Starts a ServerProc thread for hwnd; a failure shows the set-up box.
+void StartPipeThread(HWND hwnd);
 // A failed set-up call of a pipe thread: a box "Error: <call>() <code>".
 void SetupFailure(HWND hwnd, const char* szCall);
 // Room for the pipe's DACL: four ACEs, each with a SID of at most

@@ -16,6 +16,18 @@ void SetupFailure(HWND hwnd, const char* szCall)
     MessageBoxA(hwnd, szText, kSetupCaption, MB_OK);
 }
 
+// Starts a pipe thread that serves the next client; a failure ends the
+// chain like a failed instance: its box, and no instance waits from then on.
+void StartPipeThread(HWND hwnd)
+{
+    HANDLE hThread = CreateThread(NULL, 0, ServerProc, hwnd, 0, NULL);
+    if (!hThread) {
+        SetupFailure(hwnd, "CreateThread");
+        return;
+    }
+    CloseHandle(hThread);
+}
+
 // Loads string idFormat and shows it with one number, in the thread's buffers.
 static void ShowCodeBox(HWND hwnd, UINT idFormat, UINT idCaption, UINT uType, DWORD dwCode)
 {
@@ -114,9 +126,7 @@ static void ServeClient(HWND hwnd, HANDLE hPipe, HANDLE hReadEvent, UINT i)
     if (!ReadFile(hPipe, buf, PIPE_BUFSIZE, &cbName, &read) && GetLastError() == ERROR_IO_PENDING)
         WaitForSingleObject(hReadEvent, INFINITE);
     SetName(i, buf);
-    HANDLE hNext = CreateThread(NULL, 0, ServerProc, hwnd, 0, NULL);
-    if (hNext)
-        CloseHandle(hNext);
+    StartPipeThread(hwnd);
     TellAll("");
 
     int cb;
@@ -177,7 +187,14 @@ DWORD WINAPI ServerProc(LPVOID lpParam)
     alignas(DWORD) BYTE aclBytes[ACL_BYTES];
     if (BuildPipeSecurity(hwnd, pSD, (PACL)aclBytes)) {
         SECURITY_ATTRIBUTES sa = {sizeof sa, pSD, TRUE};
-        HANDLE hPipe = CreateNamedPipeA(kPipeName, PIPE_ACCESS_DUPLEX | FILE_FLAG_OVERLAPPED,
+        // The chain's first instance must create the pipe: where another
+        // process already holds the name, creation fails (ERROR_ACCESS_DENIED)
+        // instead of adding instances to that pipe, whose clients would be
+        // shared with it. Only the first thread runs before a record is taken.
+        DWORD dwOpenMode = PIPE_ACCESS_DUPLEX | FILE_FLAG_OVERLAPPED;
+        if (PublishedCount() == 0)
+            dwOpenMode |= FILE_FLAG_FIRST_PIPE_INSTANCE;
+        HANDLE hPipe = CreateNamedPipeA(kPipeName, dwOpenMode,
                                         PIPE_TYPE_MESSAGE | PIPE_READMODE_MESSAGE | PIPE_WAIT,
                                         MAX_CLIENTS, PIPE_BUFSIZE, PIPE_BUFSIZE, 0, &sa);
         if (hPipe == INVALID_HANDLE_VALUE) {

@@ -320,13 +320,12 @@ TEST(Server, PipeDaclGrantsEveryClientWhatItAsksForAndFullAccessOnlyToOwnerSyste
         EXPECT_TRUE(EqualSid(&ace->SidStart, expected[i].sid));
         ACCESS_MASK m = ace->Mask;
         MapGenericMask(&m, &files);
-        if (expected[i].full) {
-            EXPECT_EQ(m & FILE_ALL_ACCESS, (DWORD)FILE_ALL_ACCESS) << std::hex << m;
-        } else {
+        // The whole mask: any right more than these is one too many. Every
+        // user reads and writes the data, but creates no instance.
+        const ACCESS_MASK users = (FILE_GENERIC_READ | FILE_GENERIC_WRITE) & ~FILE_CREATE_PIPE_INSTANCE;
+        EXPECT_EQ(m, expected[i].full ? (ACCESS_MASK)FILE_ALL_ACCESS : users) << std::hex << m;
+        if (!expected[i].full)
             usersGrant = m;
-            EXPECT_EQ(m & (FILE_READ_DATA | FILE_WRITE_DATA), (DWORD)(FILE_READ_DATA | FILE_WRITE_DATA));
-            EXPECT_EQ(m & (FILE_CREATE_PIPE_INSTANCE | WRITE_DAC | WRITE_OWNER), 0u) << std::hex << m;
-        }
     }
 
     // A client of another account is granted what every authenticated user
