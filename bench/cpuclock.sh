@@ -57,8 +57,12 @@ cpu_clock() {  # $1 = prefix, then the command
   tck=$(getconf CLK_TCK)
   snap=$(mktemp -d)
   : >"$snap/before"
+  local out in pid
   coproc CLOCKED { "$@"; }
-  local out=${CLOCKED[0]} in=${CLOCKED[1]} pid=$CLOCKED_PID
+  pid=$CLOCKED_PID
+  # Copies of its pipes: bash closes the coprocess's own when it ends, and
+  # its last lines are still to be read.
+  exec {out}<&"${CLOCKED[0]}" {in}>&"${CLOCKED[1]}"
   while IFS= read -r line <&"$out"; do
     line=${line%$'\r'}
     if [ "$line" = "@cpu mark" ]; then
@@ -75,6 +79,7 @@ cpu_clock() {  # $1 = prefix, then the command
       printf '%s\n' "$line"
     fi
   done
+  exec {out}<&- {in}>&-
   wait "$pid" || rc=$?
   rm -rf "$snap"
   return $rc

@@ -62,6 +62,7 @@
 #include <thread>
 #include <vector>
 
+#include "cpuclock.h"
 #include "spread.h"
 
 constexpr DWORD kBuf = 1000, kSize = 100;
@@ -191,35 +192,6 @@ struct Client {
         return sscanf(buf, "%d,%d", s, k) == 2;
     }
 };
-
-// The CPU time (ms, user and system) that the processes of the run used
-// between two marks: the server (the variant's process, and any other process
-// of the Wine prefix), the clients (this process), the wineserver and the X
-// server. With --cpu a clock beside the bench (bench/cpuclock.sh) reads it
-// from /proc: at each mark this program writes "@cpu mark" and reads the
-// four figures back on its standard input.
-struct Cpu {
-    double server, clients, wineserver, xserver;
-    double Total() const { return server + clients + wineserver + xserver; }
-};
-
-static bool g_cpu;
-
-static bool CpuMark(Cpu* cpu)
-{
-    if (!g_cpu)
-        return false;
-    fputs("@cpu mark\n", stdout);
-    fflush(stdout);
-    char line[256];
-    if (!fgets(line, sizeof line, stdin) ||
-        sscanf(line, "%lf %lf %lf %lf", &cpu->server, &cpu->clients, &cpu->wineserver, &cpu->xserver) != 4) {
-        fprintf(stderr, "relaybench: no answer from the CPU clock: CPU times left out\n");
-        g_cpu = false;
-        return false;
-    }
-    return true;
-}
 
 struct Result {
     double throughput;  // burst: deliveries per second
@@ -456,17 +428,6 @@ static std::vector<std::vector<int>> BalancedOrders(int k)
 static bool g_rows;  // tab-separated rows for bench/all, else columns
 
 static const char kColumns[] = "%-60s %13s %13s %6.2f  %-19s %-16s %s\n";
-
-// The ratios of the rounds in which both runs counted (a lost run spoils its
-// round only).
-static std::vector<double> Ratios(const std::vector<double>& measured, const std::vector<double>& baseline)
-{
-    std::vector<double> ratios;
-    for (size_t k = 0; k < measured.size(); k++)
-        if (measured[k] > 0 && baseline[k] > 0)
-            ratios.push_back(measured[k] / baseline[k]);
-    return ratios;
-}
 
 static std::vector<double> Counted(const std::vector<double>& x)
 {

@@ -39,6 +39,17 @@ inline int ConfidenceRank(int n)
     return j;
 }
 
+// The ratio of each round in which both figures were measured (a figure of
+// 0 is a lost run, which spoils its round only).
+inline std::vector<double> Ratios(const std::vector<double>& measured, const std::vector<double>& baseline)
+{
+    std::vector<double> ratios;
+    for (size_t k = 0; k < measured.size() && k < baseline.size(); k++)
+        if (measured[k] > 0 && baseline[k] > 0)
+            ratios.push_back(measured[k] / baseline[k]);
+    return ratios;
+}
+
 // v must not be empty.
 inline Spread Summary(std::vector<double> v)
 {
