@@ -459,7 +459,13 @@ static void Row(int n, const Variant& v, const char* figure, const char* unit, i
     std::vector<double> ratios = Ratios(measured, baseline);
     std::string name = FigureName(n, v, figure);
     if (ratios.empty()) {
-        printf(g_rows ? "%s\t-\t-\t-\t-\t-\tevery run lost\n" : "%-60s every run lost\n", name.c_str());
+        // Every run lost, or a part that the baseline does not use at all.
+        std::vector<double> counted = Counted(measured);
+        char sz[32] = "-";
+        if (!counted.empty())
+            snprintf(sz, sizeof sz, "%.*f %s", digits, Summary(counted).median, unit);
+        const char* why = counted.empty() ? "every run lost" : "none in the baseline";
+        printf(g_rows ? "%s\t%s\t-\t-\t-\t-\t%s\n" : "%-60s %13s %s\n", name.c_str(), sz, why);
         return;
     }
     Spread r = Summary(ratios);
