@@ -1,6 +1,9 @@
 // barewin: the least a window program does before its first paint: register
 // a class, create the main window, show it, paint it. startbench times the
 // start-up of every window program against this one, built in the same run.
+// barewin --comctl also loads the common controls first, as the programs
+// with toolbars, tabs, trees and trackbars do (comctl32, InitCommonControls):
+// their fair floor.
 #include <windows.h>
 
 static LRESULT CALLBACK BareWindowProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam)
@@ -19,8 +22,21 @@ static LRESULT CALLBACK BareWindowProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPAR
     return DefWindowProcA(hWnd, uMsg, wParam, lParam);
 }
 
-int WINAPI WinMain(HINSTANCE hInstance, HINSTANCE, LPSTR, int nCmdShow)
+// Loaded at run time: the plain barewin does not load comctl32 at all.
+static void LoadCommonControls()
 {
+    HMODULE hComctl = LoadLibraryA("comctl32.dll");
+    if (!hComctl)
+        return;
+    auto init = (void(WINAPI*)(void))(void*)GetProcAddress(hComctl, "InitCommonControls");
+    if (init)
+        init();
+}
+
+int WINAPI WinMain(HINSTANCE hInstance, HINSTANCE, LPSTR lpCmdLine, int nCmdShow)
+{
+    if (!lstrcmpA(lpCmdLine, "--comctl"))
+        LoadCommonControls();
     WNDCLASSA wc = {};
     wc.style = CS_HREDRAW | CS_VREDRAW;
     wc.lpfnWndProc = BareWindowProc;

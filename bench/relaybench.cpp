@@ -10,7 +10,10 @@
 //
 // Two runs of each variant at each client count:
 //   burst  every client sends its messages as fast as its pipe takes them,
-//          and every client reads all of them: messages delivered per second;
+//          and every client reads all of them: the CPU time that the run's
+//          processes used per delivered message (with --cpu; the primary
+//          figure: it does not wait for a core, so the load moves it far
+//          less than the wall clock), and messages delivered per second;
 //   paced  every client sends its next message only once its previous one
 //          has come back to it (ping-pong): its round trips, median and 99th
 //          percentile. (Latency in a burst is mostly queueing: it restates
@@ -34,17 +37,20 @@
 // a whole square every variant comes right after every other one equally
 // often. Each ratio is taken within a round (the variant against the
 // baseline run of the same round), and the table gives its median over the
-// rounds and its spread, the lowest and the highest round.
-//   relaybench [--rounds N] [--clients 1,10,100] [--burst | --paced]
-//              [--length K] [--compare LABEL=PATH]... [--rows]
+// rounds with the median's 95 % interval and whether it settled (spread.h).
+//   relaybench [--cpu] [--rounds N] [--max-rounds M] [--clients 1,10,100]
+//              [--burst | --paced] [--length K] [--compare LABEL=PATH]... [--rows]
+//   --cpu        ask the CPU clock on the standard streams (bench/cpuclock.sh)
 //   --rounds N   rounds (default: whole squares, at least 8 rounds; 10 for
 //                the 5 variants, 12 with one --compare; a multiple of the
 //                square's rows balances the order)
+//   --max-rounds M  then a square more at a time until every variant's CPU
+//                per message has settled, up to M rounds
 //   --length K   K times the messages of each run (default 1: one to a few
 //                seconds a run on a quiet machine); on two cores a run four
 //                times longer varies between rounds as much
 //   --rows       tab-separated rows (figure, measured, baseline, ratio,
-//                spread, aim) for bench/all
+//                interval, settled, aim) for bench/all
 //   relaybench --baseline | --lock | --at-once (internal): the baseline servers
 #include <windows.h>
 
@@ -56,6 +62,7 @@
 #include <thread>
 #include <vector>
 
+#include "cpuclock.h"
 #include "spread.h"
 
 constexpr DWORD kBuf = 1000, kSize = 100;
@@ -189,7 +196,14 @@ struct Client {
 struct Result {
     double throughput;  // burst: deliveries per second
     double p50, p99;    // paced: round trips, ms
+    Cpu cpu;            // the CPU time of the measured part of the run
+    long delivered;     // 0: the run is lost
+    // Microseconds of CPU time per delivered message; 0 without the clock.
+    double PerMessage(double Cpu::*part) const { return delivered ? cpu.*part * 1e3 / delivered : 0; }
+    double PerMessage() const { return delivered ? cpu.Total() * 1e3 / delivered : 0; }
 };
+
+static const Result kLost{};
 
 enum Mode { BURST, PACED };
 
@@ -208,14 +222,16 @@ static Result Measure(const char* pipe, Mode mode, int n, int m, bool announces,
     std::vector<Client> c(n);
     for (int i = 0; i < n; i++) {
         for (;;) {
-            c[i].h = CreateFileA(pipe, GENERIC_READ | GENERIC_WRITE, 0, NULL, OPEN_EXISTING,
-                                 FILE_FLAG_OVERLAPPED, NULL);
+            // As pipeclient opens it: what a client of another account may
+            // ask of the relay's pipe (write data and the read mode, no more).
+            c[i].h = CreateFileA(pipe, GENERIC_READ | FILE_WRITE_DATA | FILE_WRITE_ATTRIBUTES, 0,
+                                 NULL, OPEN_EXISTING, FILE_FLAG_OVERLAPPED, NULL);
             if (c[i].h != INVALID_HANDLE_VALUE)
                 break;
             if (WaitForSingleObject(hServer, 0) == WAIT_OBJECT_0) {
                 for (int k = 0; k < i; k++)
                     CloseHandle(c[k].h);
-                return {0, 0, 0};
+                return kLost;
             }
             Sleep(1);  // the next instance is on its way
         }
@@ -233,6 +249,10 @@ static Result Measure(const char* pipe, Mode mode, int n, int m, bool announces,
     }
     std::vector<std::vector<double>> trips(n);
     std::vector<int> received(n);
+    // CPU time is counted from here, when every client is in and announced,
+    // to the end of the deliveries, as the wall clock is.
+    Cpu cpu{};
+    bool counted = CpuMark(&cpu);
     double start = Now();
     std::vector<std::thread> threads;
     for (int i = 0; i < n; i++) {
@@ -267,6 +287,12 @@ static Result Measure(const char* pipe, Mode mode, int n, int m, bool announces,
     for (std::thread& t : threads)
         t.join();
     double elapsed = Now() - start;
+    if (counted) {
+        // The server's window thread may still be painting after the last
+        // broadcast; every variant waits as long.
+        Sleep(100);
+        counted = CpuMark(&cpu);
+    }
     for (Client& x : c) {
         CloseHandle(x.h);
         CloseHandle(x.hr);
@@ -279,8 +305,8 @@ static Result Measure(const char* pipe, Mode mode, int n, int m, bool announces,
         delivered += received[i];
     }
     if (delivered < (long)n * n * m || (mode == PACED && (int)all.size() < n * m))
-        return {0, 0, 0};  // a pipe failed: the run counts as lost
-    return {delivered / elapsed, Percentile(all, 50), Percentile(all, 99)};
+        return kLost;  // a pipe failed: the run counts as lost
+    return {delivered / elapsed, Percentile(all, 50), Percentile(all, 99), counted ? cpu : Cpu{}, delivered};
 }
 
 // --- the runs ----------------------------------------------------------------
@@ -347,12 +373,14 @@ static DWORD RunLimit()
     return (sec > 0 ? sec : 120) * 1000u;
 }
 
+static int g_stalls;  // runs ended by the limit
+
 static Result Run(const Variant& v, Mode mode, int n, int m)
 {
     HANDLE h = Start(v.exe, v.args, v.nShow);
     if (!h) {
         fprintf(stderr, "relaybench: cannot start %s\n", v.exe.c_str());
-        return {0, 0, 0};
+        return kLost;
     }
     MeasureJob job{v.relay ? kServerPipe : kBaselinePipe, mode, n, m, v.relay, h, {}};
     HANDLE hThread = CreateThread(NULL, 0, MeasureProc, &job, 0, NULL);
@@ -365,10 +393,11 @@ static Result Run(const Variant& v, Mode mode, int n, int m)
     Stop(h);
     Result r = job.r;
     if (stalled) {
+        g_stalls++;
         fprintf(stderr, "relaybench: %s%s at %d clients, %s, still running after %lu s: counted as lost\n",
                 v.label.empty() ? "the relay" : "", v.label.c_str(), n, mode == BURST ? "burst" : "paced",
                 limit / 1000);
-        r = {0, 0, 0};
+        r = kLost;
     }
     return r;
 }
@@ -398,34 +427,53 @@ static std::vector<std::vector<int>> BalancedOrders(int k)
 
 static bool g_rows;  // tab-separated rows for bench/all, else columns
 
-// One figure of variant v against the baseline: the medians of both over
-// the rounds, and the median and spread of the ratios taken round by round.
-// higherIsBetter: throughput; else a time. aimRatio: the aim's bound on the
-// ratio (0: none), which the relay's rows are marked against.
-static void Row(int n, const Variant& v, const char* figure, const char* unit,
-                const std::vector<double>& measured, const std::vector<double>& baseline,
-                bool higherIsBetter, double aimRatio, const char* aim)
+static const char kColumns[] = "%-60s %13s %13s %6.2f  %-19s %-16s %s\n";
+
+static std::vector<double> Counted(const std::vector<double>& x)
 {
-    std::vector<double> mine, base, ratios;
-    for (size_t k = 0; k < measured.size(); k++) {
-        if (measured[k] > 0 && baseline[k] > 0) {  // a lost run spoils its round only
-            mine.push_back(measured[k]);
-            base.push_back(baseline[k]);
-            ratios.push_back(measured[k] / baseline[k]);
-        }
-    }
-    char szFigure[96], szMeasured[32], szBaseline[32], szSpread[48], szAim[128];
-    snprintf(szFigure, sizeof szFigure, "relay, %d %s: %s%s%s", n, n == 1 ? "client" : "clients",
-             v.label.c_str(), v.label.empty() ? "" : ": ", figure);
+    std::vector<double> counted;
+    for (double v : x)
+        if (v > 0)
+            counted.push_back(v);
+    return counted;
+}
+
+static std::string FigureName(int n, const Variant& v, const char* figure)
+{
+    char sz[128];
+    snprintf(sz, sizeof sz, "relay, %d %s: %s%s%s", n, n == 1 ? "client" : "clients", v.label.c_str(),
+             v.label.empty() ? "" : ": ", figure);
+    return sz;
+}
+
+// One figure of variant v against the baseline: the medians of both over
+// the rounds, and the median of the ratios taken round by round with its
+// interval and whether it settled. higherIsBetter: throughput; else a time
+// or a cost. aimRatio: the aim's bound on the ratio (0: none), which the
+// row is marked against: OVER (UNDER) when the median misses it, "not
+// decided" while the interval holds the bound.
+static void Row(int n, const Variant& v, const char* figure, const char* unit, int digits,
+                const std::vector<double>& measured, const std::vector<double>& baseline,
+                bool higherIsBetter, double aimRatio, const std::string& aim)
+{
+    std::vector<double> ratios = Ratios(measured, baseline);
+    std::string name = FigureName(n, v, figure);
     if (ratios.empty()) {
-        printf(g_rows ? "%s\t-\t-\t-\t-\tevery run lost\n" : "%-60s every run lost\n", szFigure);
+        // Every run lost, or a part that the baseline does not use at all.
+        std::vector<double> counted = Counted(measured);
+        char sz[32] = "-";
+        if (!counted.empty())
+            snprintf(sz, sizeof sz, "%.*f %s", digits, Summary(counted).median, unit);
+        const char* why = counted.empty() ? "every run lost" : "none in the baseline";
+        printf(g_rows ? "%s\t%s\t-\t-\t-\t-\t%s\n" : "%-60s %13s %s\n", name.c_str(), sz, why);
         return;
     }
     Spread r = Summary(ratios);
-    int digits = strcmp(unit, "ms") ? 0 : 3;
-    snprintf(szMeasured, sizeof szMeasured, "%.*f %s", digits, Summary(mine).median, unit);
-    snprintf(szBaseline, sizeof szBaseline, "%.*f %s", digits, Summary(base).median, unit);
+    char szMeasured[32], szBaseline[32], szSpread[48], szSettled[24];
+    snprintf(szMeasured, sizeof szMeasured, "%.*f %s", digits, Summary(Counted(measured)).median, unit);
+    snprintf(szBaseline, sizeof szBaseline, "%.*f %s", digits, Summary(Counted(baseline)).median, unit);
     SpreadText(r, szSpread, sizeof szSpread);
+    SettledText(r, szSettled, sizeof szSettled);
 
     std::string note = aim;
     if (aimRatio > 0) {
@@ -433,15 +481,103 @@ static void Row(int n, const Variant& v, const char* figure, const char* unit,
         if (misses(r.median))
             note += higherIsBetter ? ", UNDER" : ", OVER";
         if (misses(r.lo) != misses(r.hi))
-            note += ", unsettled";
+            note += ", not decided";
     }
     // A variant that does all the baseline's work and more cannot beat it:
     // a figure better than the baseline's is the noise of the run.
     if (v.floored && (higherIsBetter ? r.median > 1 : r.median < 1))
         note += "; better than its floor: noise";
-    snprintf(szAim, sizeof szAim, "%s", note.c_str());
-    printf(g_rows ? "%s\t%s\t%s\t%.2f\t%s\t%s\n" : "%-60s %13s %13s %6.2f  %-22s %s\n", szFigure,
-           szMeasured, szBaseline, r.median, szSpread, szAim);
+    printf(g_rows ? "%s\t%s\t%s\t%.2f\t%s\t%s\t%s\n" : kColumns, name.c_str(), szMeasured,
+           szBaseline, r.median, szSpread, szSettled, note.c_str());
+}
+
+// The figure of every round of one variant.
+template <typename Get>
+static std::vector<double> Column(const std::vector<Result>& runs, Get get)
+{
+    std::vector<double> x;
+    for (const Result& r : runs)
+        x.push_back(get(r));
+    return x;
+}
+
+static double PerMessage(const Result& r) { return r.PerMessage(); }
+
+// results[mode][variant][round]
+using Results = std::vector<std::vector<std::vector<Result>>>;
+
+// Whether every variant's CPU per message against the baseline has settled.
+static bool AllSettled(const Results& results, size_t nVariants)
+{
+    for (size_t v = 0; v < nVariants; v++) {
+        if (v == BASELINE)
+            continue;
+        std::vector<double> ratios = Ratios(Column(results[BURST][v], PerMessage),
+                                            Column(results[BURST][BASELINE], PerMessage));
+        if (ratios.empty() || !Summary(ratios).Settled())
+            return false;
+    }
+    return true;
+}
+
+static void PrintRows(int n, const std::vector<Variant>& variants, const std::vector<Mode>& modes,
+                      const Results& results, int runs)
+{
+    if (g_rows)
+        printf("relay, %d %s: runs that stalled\t%d of %d\t-\t-\t-\t-\t-\n", n,
+               n == 1 ? "client" : "clients", g_stalls, runs);
+    else
+        printf("%-60s %d of %d runs\n", "runs that stalled", g_stalls, runs);
+    const std::vector<Result>& base = results[BURST][BASELINE];
+    for (Mode mode : modes) {
+        for (size_t v = 0; v < variants.size(); v++) {
+            if (v == BASELINE)
+                continue;
+            const Variant& var = variants[v];
+            const std::vector<Result>& mine = results[mode][v];
+            std::string aim = v == RELAY ? "" : var.aim;
+            if (mode == BURST && g_cpu) {
+                bool ruled = v == LOCK || v == MINIMISED;  // the relay's own work
+                Row(n, var, "CPU per message", "us", 1, Column(mine, PerMessage), Column(base, PerMessage),
+                    false, ruled ? 1.10 : 0, aim + (ruled ? ": <= 1.10" : v == RELAY ? "parts below" : ""));
+                std::vector<double> all = Counted(Column(mine, PerMessage));
+                if (v == RELAY && !all.empty()) {
+                    static const struct {
+                        const char* name;
+                        double Cpu::*part;
+                    } kParts[] = {{"server process", &Cpu::server},
+                                  {"clients", &Cpu::clients},
+                                  {"wineserver", &Cpu::wineserver},
+                                  {"X server", &Cpu::xserver}};
+                    double total = Summary(all).median;
+                    for (const auto& p : kParts) {
+                        auto get = [&](const Result& r) { return r.PerMessage(p.part); };
+                        std::vector<double> part = Column(mine, get), counted = Counted(part);
+                        char szName[64], szAim[64];
+                        snprintf(szName, sizeof szName, "CPU per message: %s", p.name);
+                        snprintf(szAim, sizeof szAim, "%.0f%% of the relay's",
+                                 counted.empty() ? 0 : 100 * Summary(counted).median / total);
+                        Variant whole = var;  // a part may well cost less than the baseline's
+                        whole.floored = false;
+                        Row(n, whole, szName, "us", 1, part, Column(base, get), false, 0, szAim);
+                    }
+                }
+            }
+            aim = aim.empty() ? "context" : aim;
+            if (mode == BURST) {
+                Row(n, var, "messages delivered", "/s", 0, Column(mine, [](const Result& r) { return r.throughput; }),
+                    Column(base, [](const Result& r) { return r.throughput; }), true, 0, aim);
+            } else {
+                auto p50 = [](const Result& r) { return r.p50; };
+                auto p99 = [](const Result& r) { return r.p99; };
+                const std::vector<Result>& paced = results[PACED][BASELINE];
+                if (v == RELAY || v > MINIMISED)
+                    Row(n, var, "round trip, median", "ms", 3, Column(mine, p50), Column(paced, p50), false, 0, aim);
+                Row(n, var, "round trip, 99th pct", "ms", 3, Column(mine, p99), Column(paced, p99), false, 0, aim);
+            }
+        }
+    }
+    fflush(stdout);
 }
 
 int main(int argc, char** argv)
@@ -467,14 +603,18 @@ int main(int argc, char** argv)
         {"all writes at once", self, "--at-once", SW_SHOWNORMAL, false, false, "without the order"},
         {"minimised", server, "", SW_SHOWMINNOACTIVE, true, true, "no rows to repaint"},
     };
-    int nRounds = 0, length = 1;
+    int nRounds = 0, maxRounds = 0, length = 1;
     std::vector<int> counts;
     std::vector<Mode> modes = {BURST, PACED};
     for (int a = 1; a < argc; a++) {
         if (!strcmp(argv[a], "--rows")) {
             g_rows = true;
+        } else if (!strcmp(argv[a], "--cpu")) {
+            g_cpu = true;
         } else if (!strcmp(argv[a], "--rounds") && a + 1 < argc) {
             nRounds = std::max(1, atoi(argv[++a]));
+        } else if (!strcmp(argv[a], "--max-rounds") && a + 1 < argc) {
+            maxRounds = std::max(1, atoi(argv[++a]));
         } else if (!strcmp(argv[a], "--length") && a + 1 < argc) {
             length = std::max(1, atoi(argv[++a]));
         } else if (!strcmp(argv[a], "--clients") && a + 1 < argc) {
@@ -488,21 +628,26 @@ int main(int argc, char** argv)
             variants.push_back({arg.substr(0, eq), arg.substr(eq + 1), "", SW_SHOWNORMAL, true, true,
                                 "another build"});
         } else {
-            fprintf(stderr, "usage: relaybench [--rounds N] [--clients 1,10,100] [--burst | --paced]"
-                            " [--length K] [--compare LABEL=PATH]... [--rows]\n");
+            fprintf(stderr, "usage: relaybench [--cpu] [--rounds N] [--max-rounds M] [--clients 1,10,100]"
+                            " [--burst | --paced] [--length K] [--compare LABEL=PATH]... [--rows]\n");
             return 2;
         }
     }
     if (counts.empty())
         counts = {1, 10, 100};
     std::vector<std::vector<int>> orders = BalancedOrders((int)variants.size());
+    int square = (int)orders.size();
     if (!nRounds)
-        nRounds = (int)((8 + orders.size() - 1) / orders.size() * orders.size());
+        nRounds = (8 + square - 1) / square * square;
+    maxRounds = std::max(maxRounds, nRounds);
+    bool primary = g_cpu && modes[0] == BURST;  // the CPU per message decides when to stop
     if (!g_rows) {
         printf("relay of %lu-byte messages, every client sending, every client receiving all;"
-               " %d rounds (%zu orders), runs of length %d\n", kSize, nRounds, orders.size(), length);
-        printf("%-60s %13s %13s %6s  %-22s %s\n", "figure", "measured", "baseline", "ratio",
-               "spread (rounds)", "aim");
+               " %d rounds (%d orders)", kSize, nRounds, square);
+        if (primary && maxRounds > nRounds)
+            printf(", then a square more until every CPU figure settles, up to %d", maxRounds);
+        printf("; runs of length %d\n" "%-60s %13s %13s %6s  %-19s %-16s %s\n", length, "figure",
+               "measured", "baseline", "ratio", "95% interval", "settled (rounds)", "aim");
     }
     for (int n : counts) {
         n = std::clamp(n, 1, (int)kMaxClients);
@@ -510,42 +655,21 @@ int main(int argc, char** argv)
         // quiet machine.
         int burst = (n == 1 ? 5000 : n <= 10 ? 200 : 3) * length;
         int paced = (n == 1 ? 2000 : n <= 10 ? 100 : 3) * length;
-        // results[mode][variant][round]
-        std::vector<std::vector<std::vector<Result>>> results(
-            2, std::vector<std::vector<Result>>(variants.size()));
-        for (int k = 0; k < nRounds; k++)
-            for (Mode mode : modes)
-                for (int v : orders[k % orders.size()])
+        Results results(2, std::vector<std::vector<Result>>(variants.size()));
+        g_stalls = 0;
+        int runs = 0;
+        // Whole squares: the rounds stay balanced whenever they stop.
+        for (int k = 0; k < nRounds || (primary && k < maxRounds &&
+                                         (k % square || !AllSettled(results, variants.size())));
+             k++) {
+            for (Mode mode : modes) {
+                for (int v : orders[k % square]) {
                     results[mode][v].push_back(Run(variants[v], mode, n, mode == BURST ? burst : paced));
-
-        auto column = [&](Mode mode, size_t v, double Result::*field) {
-            std::vector<double> x;
-            for (const Result& r : results[mode][v])
-                x.push_back(r.*field);
-            return x;
-        };
-        for (Mode mode : modes) {
-            for (size_t v = 0; v < variants.size(); v++) {
-                if (v == BASELINE)
-                    continue;
-                const Variant& var = variants[v];
-                const char* aim = v == RELAY ? nullptr : var.aim;
-                if (mode == BURST) {
-                    Row(n, var, "messages delivered", "/s", column(mode, v, &Result::throughput),
-                        column(mode, BASELINE, &Result::throughput), true, v == RELAY ? 0.9 : 0,
-                        aim ? aim : ">= 0.9");
-                } else {
-                    if (v == RELAY || v > MINIMISED)
-                        Row(n, var, "round trip, median", "ms", column(mode, v, &Result::p50),
-                            column(mode, BASELINE, &Result::p50), false, 0,
-                            aim ? aim : "lower is better");
-                    Row(n, var, "round trip, 99th pct", "ms", column(mode, v, &Result::p99),
-                        column(mode, BASELINE, &Result::p99), false, v == RELAY ? 1.5 : 0,
-                        aim ? aim : "<= 1.5");
+                    runs++;
                 }
             }
         }
-        fflush(stdout);
+        PrintRows(n, variants, modes, results, runs);
     }
     return 0;
 }

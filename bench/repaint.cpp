@@ -6,10 +6,12 @@
 // In each round the canvas is cleared and drawn anew for each of the two
 // states, and each is timed over many repaints; every other round times
 // the 1000 commands first, so that neither state always comes second. The
-// ratio is taken within each round; the median and the spread (the lowest
-// and the highest round) are printed, with --rows as one tab-separated row
-// (figure, after 1000, after 1, ratio, spread, aim) for bench/all.
-//   repaint_bench [--rounds N] [--rows]   (default 8 rounds)
+// ratio is taken within each round; the median with its 95 % interval and
+// whether it settled are printed (spread.h), with --rows as one
+// tab-separated row (figure, after 1000, after 1, ratio, interval, settled,
+// aim) for bench/all. Beyond the first rounds, two more at a time until the
+// ratio settles, up to --max-rounds.
+//   repaint_bench [--rounds N] [--max-rounds M] [--rows]   (default 8 rounds)
 #include <windows.h>
 
 #include <algorithm>
@@ -62,14 +64,17 @@ static double TimeAfter(HWND hWnd, int commands)
 
 int main(int argc, char** argv)
 {
-    int rounds = 8;
+    int rounds = 8, maxRounds = 0;
     bool rows = false;
     for (int a = 1; a < argc; a++) {
         if (!strcmp(argv[a], "--rows"))
             rows = true;
         else if (!strcmp(argv[a], "--rounds") && a + 1 < argc)
             rounds = std::max(1, atoi(argv[++a]));
+        else if (!strcmp(argv[a], "--max-rounds") && a + 1 < argc)
+            maxRounds = atoi(argv[++a]);
     }
+    maxRounds = std::max(maxRounds, rounds);
 
     WNDCLASSA wc = {};
     wc.lpfnWndProc = BenchWindowProc;
@@ -88,7 +93,7 @@ int main(int argc, char** argv)
 
     TimeAfter(hWnd, 1);  // warm up
     std::vector<double> after1, after1000, ratios;
-    for (int r = 0; r < rounds; r++) {
+    for (int r = 0; r < rounds || (r < maxRounds && (r % 2 || !Summary(ratios).Settled())); r++) {
         double t1, t1000;
         if (r % 2) {
             t1000 = TimeAfter(hWnd, 1000);
@@ -102,16 +107,18 @@ int main(int argc, char** argv)
         ratios.push_back(t1000 / t1);
     }
     Spread r = Summary(ratios);
-    char szSpread[48];
+    char szSpread[48], szSettled[24];
     SpreadText(r, szSpread, sizeof szSpread);
+    SettledText(r, szSettled, sizeof szSettled);
     if (rows) {
-        printf("repaint after 1000 shape commands / after 1\t%.1f us\t%.1f us\t%.2f\t%s\tabout 1\n",
-               Summary(after1000).median, Summary(after1).median, r.median, szSpread);
+        printf("repaint after 1000 shape commands / after 1\t%.1f us\t%.1f us\t%.2f\t%s\t%s\tabout 1\n",
+               Summary(after1000).median, Summary(after1).median, r.median, szSpread, szSettled);
     } else {
         printf("repaint after    1 shape command:  %8.1f us (median of %d rounds)\n",
-               Summary(after1).median, rounds);
+               Summary(after1).median, r.rounds);
         printf("repaint after 1000 shape commands: %8.1f us\n", Summary(after1000).median);
-        printf("ratio (1000 / 1), round by round: %.2f, spread %s\n", r.median, szSpread);
+        printf("ratio (1000 / 1), round by round: %.2f, 95%% interval %s, %s\n", r.median, szSpread,
+               szSettled);
     }
 
     DestroyPens();
