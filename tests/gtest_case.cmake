@@ -1,8 +1,12 @@
-# cmake -D XML=FILE -D CASE=Suite.Case -P gtest_case.cmake: the result of one
-# GoogleTest case from a run of its whole program (scripts/emulated-tests):
-# prints what the case printed (from the log beside the XML) and fails when
-# the XML says it failed or holds no result for it; prints "case skipped"
-# for a skipped one (the ctest's SKIP_REGULAR_EXPRESSION).
+# cmake -D XML=FILE -D CASE=Suite.Case -D RUN=PID -P gtest_case.cmake: the
+# result of one GoogleTest case from a run of its whole program
+# (scripts/emulated-tests): prints what the case printed (from the log beside
+# the XML) on the error output, and fails when the XML says it failed or
+# holds no result for it; prints "skipped" on the standard output, and
+# nothing else there, for a skipped case. PID is the process that runs the
+# case's test (ctest): the results count only when they were asked for by
+# that same process (the file "run" beside them names it), so that a case
+# never reads an earlier run's.
 string(FIND "${CASE}" "." dot)
 string(SUBSTRING "${CASE}" 0 ${dot} suite)
 math(EXPR dot "${dot} + 1")
@@ -31,6 +35,26 @@ if(EXISTS "${log}")
   endif()
 endif()
 
+# The run that asked for the results: a pid and its start time (the 22nd
+# field of /proc/PID/stat, after the parenthesized command).
+set(stamp "${dir}/run")
+set(this_run "none")
+if(EXISTS "/proc/${RUN}/stat")
+  file(READ "/proc/${RUN}/stat" stat)
+  string(REGEX REPLACE "^.*\\) " "" stat "${stat}")
+  string(REPLACE " " ";" stat "${stat}")
+  list(GET stat 19 started)
+  set(this_run "${RUN} ${started}")
+endif()
+set(results_run "none")
+if(EXISTS "${stamp}")
+  file(STRINGS "${stamp}" results_run LIMIT_COUNT 1)
+endif()
+if(NOT results_run STREQUAL this_run)
+  message(FATAL_ERROR "the results in ${dir} are not this run's (they name the run \"${results_run}\", "
+                      "this one is \"${this_run}\"): the test i686.emulated.* that makes them did not run")
+endif()
+
 if(NOT EXISTS "${XML}")
   message(FATAL_ERROR "no results: ${program} wrote no ${XML} (${log} holds its output)")
 endif()
@@ -46,7 +70,7 @@ foreach(tag IN LISTS tags)
     continue()
   endif()
   if(tag MATCHES " result=\"skipped\"" OR tag MATCHES " status=\"notrun\"")
-    message("case skipped")
+    execute_process(COMMAND "${CMAKE_COMMAND}" -E echo skipped)
     return()
   endif()
   if(tag MATCHES "/>$")

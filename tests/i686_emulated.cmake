@@ -66,7 +66,8 @@ endif()
 # The cases of a program (with its filter), as GoogleTest lists them and
 # ctest names them (a value-parameterized case by its parameter's value, as
 # gtest_discover_tests does). Listed by the x86_64 program once, and again
-# when it or the filter changes.
+# when it or the filter changes. A listing that fails leaves both lists
+# empty and registers a failing test, i686.NAME.listed, that says why.
 function(list_cases spec out_raw out_names)
   string(REGEX REPLACE ":.*" "" name "${spec}")
   set(filter "*")
@@ -77,6 +78,8 @@ function(list_cases spec out_raw out_names)
   set(cache "${results}/${name}.cases")
   set(raw)
   set(names)
+  set(${out_raw} "" PARENT_SCOPE)
+  set(${out_names} "" PARENT_SCOPE)
   if(EXISTS "${cache}" AND NOT "${exe}" IS_NEWER_THAN "${cache}")
     file(STRINGS "${cache}" cached)
     list(POP_FRONT cached cached_filter)
@@ -96,9 +99,16 @@ function(list_cases spec out_raw out_names)
   endif()
   execute_process(COMMAND "${project_dir}/scripts/winerun" "${x86_64_tree}/wine" "${exe}"
                           --gtest_list_tests "--gtest_filter=${filter}"
-                  OUTPUT_VARIABLE listing RESULT_VARIABLE rc TIMEOUT 120)
+                  OUTPUT_VARIABLE listing ERROR_VARIABLE errors RESULT_VARIABLE rc TIMEOUT 120)
   if(NOT rc EQUAL 0)
-    message(WARNING "cannot list the cases of ${exe}: ${rc}")
+    string(REPLACE "'" "" errors "${errors}")
+    string(LENGTH "${errors}" length)
+    if(length GREATER 2000)
+      math(EXPR length "${length} - 2000")
+      string(SUBSTRING "${errors}" ${length} -1 errors)
+    endif()
+    add_test("i686.${name}.listed" /bin/sh -c
+             "echo 'cannot list the cases of ${exe} (${rc}); its errors:'; echo '${errors}'; exit 1")
     return()
   endif()
   string(REPLACE "\r" "" listing "${listing}")
@@ -136,10 +146,13 @@ foreach(spec IN LISTS specs)
   foreach(r n IN ZIP_LISTS raw names)
     if(mode STREQUAL smoke OR only STREQUAL "all" OR n MATCHES "${only}")
       list(APPEND chosen "${r}")
-      add_test("i686.${n}" "${cmake_command}" -D "XML=${results}/${name}.xml" -D "CASE=${r}"
+      # gtest_case.cmake prints "skipped" on its standard output (the case's
+      # log goes to the error output) for a skipped case; the shell turns that
+      # into the skip code. Its parent, ctest, names the run.
+      add_test("i686.${n}" /bin/sh -c "out=$(\"$0\" -D RUN=$PPID \"$@\") || exit; [ \"$out\" != skipped ] || exit 77"
+               "${cmake_command}" -D "XML=${results}/${name}.xml" -D "CASE=${r}"
                -P "${project_dir}/tests/gtest_case.cmake")
-      set_tests_properties("i686.${n}" PROPERTIES FIXTURES_REQUIRED i686.emulated
-                           SKIP_REGULAR_EXPRESSION "case skipped")
+      set_tests_properties("i686.${n}" PROPERTIES FIXTURES_REQUIRED i686.emulated SKIP_RETURN_CODE 77)
     endif()
   endforeach()
   if(chosen STREQUAL raw)
