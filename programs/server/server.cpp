@@ -4,8 +4,6 @@
 
 #include "resource.h"
 
-#include <algorithm>
-
 // The four row pictures, by [last row][live].
 constexpr const char* kRowBitmaps[2][2] = {{"MidDead", "MidLive"}, {"EndDead", "EndLive"}};
 constexpr int ROW_HEIGHT = 32, PICTURE_X = 20, NAME_X = 60, NAME_DY = 10;
@@ -34,9 +32,9 @@ static void RowsToPaint(HDC hdc, UINT count, UINT* pFirst, UINT* pEnd)
 {
     RECT rcClip;
     GetClipBox(hdc, &rcClip);
-    LONG top = std::max(rcClip.top, 0L), bottom = std::max(rcClip.bottom, 0L);
+    LONG top = max(rcClip.top, 0L), bottom = max(rcClip.bottom, 0L);
     *pFirst = (UINT)(top / ROW_HEIGHT);
-    *pEnd = std::min((UINT)((bottom + ROW_HEIGHT - 1) / ROW_HEIGHT), count);
+    *pEnd = min((UINT)((bottom + ROW_HEIGHT - 1) / ROW_HEIGHT), count);
 }
 
 void PaintClients(HDC hdc)

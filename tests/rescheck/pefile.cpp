@@ -1,5 +1,6 @@
 #include "pefile.h"
 
+#include <cstddef>
 #include <cstring>
 
 bool ReadWholeFile(const std::string& path, std::vector<BYTE>& bytes)
