@@ -42,9 +42,10 @@ set(CMAKE_RC_FLAGS_INIT "-I ${wine_sdk}/include/windows")
 
 # msvcrt.dll as the C runtime, with the start-up code of Wine's import
 # library (mainCRTStartup calls main, or WinMain where the program has no
-# main). That code runs no C++ static initialisers: tests/initcheck checks
-# that no program needs one.
+# main). That code runs no C++ static initialisers: NO_STATIC_INITIALIZERS
+# makes a program that has one fail its build (cmake/programs.cmake).
 string(JOIN " " link_flags
        /libpath:${wine_sdk}/lib/${clang_cl_lib} /nodefaultlib msvcrt.lib
        /entry:mainCRTStartup ${clang_cl_link_extra})
 set(CMAKE_EXE_LINKER_FLAGS_INIT "${link_flags}")
+set(NO_STATIC_INITIALIZERS ON)
