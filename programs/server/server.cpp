@@ -32,9 +32,11 @@ static void RowsToPaint(HDC hdc, UINT count, UINT* pFirst, UINT* pEnd)
 {
     RECT rcClip;
     GetClipBox(hdc, &rcClip);
-    LONG top = max(rcClip.top, 0L), bottom = max(rcClip.bottom, 0L);
+    // (No min or max: mingw-w64's headers define neither for C++.)
+    LONG top = rcClip.top > 0 ? rcClip.top : 0, bottom = rcClip.bottom > 0 ? rcClip.bottom : 0;
+    UINT end = (UINT)((bottom + ROW_HEIGHT - 1) / ROW_HEIGHT);
     *pFirst = (UINT)(top / ROW_HEIGHT);
-    *pEnd = min((UINT)((bottom + ROW_HEIGHT - 1) / ROW_HEIGHT), count);
+    *pEnd = end < count ? end : count;
 }
 
 void PaintClients(HDC hdc)
