@@ -109,7 +109,8 @@ App::App(const std::string& exeName, WORD showCommand)
 
 void App::Start(const std::string& exeName, Tracer* tracer, const WORD* showCommand)
 {
-    std::string path = BinDir() + "\\" + exeName;
+    // A file name is a program of this build; a path, any program.
+    std::string path = exeName.find('\\') == std::string::npos ? BinDir() + "\\" + exeName : exeName;
     std::string cmd = "\"" + path + "\"";
     STARTUPINFOA si{};
     si.cb = sizeof si;
