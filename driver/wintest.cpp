@@ -109,8 +109,7 @@ App::App(const std::string& exeName, WORD showCommand)
 
 void App::Start(const std::string& exeName, Tracer* tracer, const WORD* showCommand)
 {
-    // A file name is a program of this build; a path, any program.
-    std::string path = exeName.find('\\') == std::string::npos ? BinDir() + "\\" + exeName : exeName;
+    std::string path = BinDir() + "\\" + exeName;
     std::string cmd = "\"" + path + "\"";
     STARTUPINFOA si{};
     si.cb = sizeof si;

@@ -520,21 +520,61 @@ INSTANTIATE_TEST_SUITE_P(Shipped, Exe, testing::ValuesIn(CaseList()), ExeCaseNam
 
 class Started : public Exe {};
 
+struct MainWindow {
+    std::string title, className;
+};
+
+// Starts the program at path and reads its main window (the first visible
+// top-level window without owner of its process), then ends it. Started
+// without the driver's probe, which is built for this build's architecture
+// only. False if it shows none in time.
+bool ReadMainWindow(const std::string& path, MainWindow& main)
+{
+    std::string cmd = "\"" + path + "\"";
+    STARTUPINFOA si{};
+    si.cb = sizeof si;
+    PROCESS_INFORMATION pi{};
+    if (!CreateProcessA(path.c_str(), cmd.data(), NULL, NULL, FALSE, 0, NULL, "C:\\", &si, &pi))
+        return false;
+    struct Search {
+        DWORD pid;
+        HWND found;
+    } search{pi.dwProcessId, NULL};
+    auto find = [](HWND h, LPARAM param) -> BOOL {
+        Search* s = (Search*)param;
+        DWORD pid = 0;
+        GetWindowThreadProcessId(h, &pid);
+        if (pid == s->pid && IsWindowVisible(h) && !GetWindow(h, GW_OWNER)) {
+            s->found = h;
+            return FALSE;
+        }
+        return TRUE;
+    };
+    bool shown = wt::WaitFor([&] {
+        EnumWindows(find, (LPARAM)&search);
+        return search.found != NULL;
+    });
+    if (shown) {
+        main.title = wt::Text(search.found);
+        main.className = wt::ClassName(search.found);
+    }
+    TerminateProcess(pi.hProcess, 0);
+    WaitForSingleObject(pi.hProcess, wt::kTimeout);
+    CloseHandle(pi.hThread);
+    CloseHandle(pi.hProcess);
+    return shown;
+}
+
 // The program of the other build shows the main window that this build's
 // shows: visible, with the same title and class.
 TEST_P(Started, ShowsTheSameMainWindow)
 {
-    std::string title, className;
-    {
-        wt::App mine(GetParam());
-        title = wt::Text(mine.Wnd());
-        className = wt::ClassName(mine.Wnd());
-    }
-    ASSERT_FALSE(title.empty()) << Tested() << " shows no title";
-    wt::App other(Shipped());
-    EXPECT_TRUE(IsWindowVisible(other.Wnd())) << Shipped();
-    EXPECT_EQ(wt::Text(other.Wnd()), title) << Shipped();
-    EXPECT_EQ(wt::ClassName(other.Wnd()), className) << Shipped();
+    MainWindow mine, other;
+    ASSERT_TRUE(ReadMainWindow(Tested(), mine)) << Tested() << " shows no main window";
+    ASSERT_FALSE(mine.title.empty()) << Tested() << " shows no title";
+    ASSERT_TRUE(ReadMainWindow(Shipped(), other)) << Shipped() << " shows no main window";
+    EXPECT_EQ(other.title, mine.title) << Shipped();
+    EXPECT_EQ(other.className, mine.className) << Shipped();
 }
 
 std::vector<std::string> WindowPrograms()
