@@ -6,11 +6,26 @@ function(strip_release name)
   endif()
 endfunction()
 
+# Where the start-up code runs no C++ static initialisers (the MSVC-ABI build
+# on Wine's msvcrt start-up code sets NO_STATIC_INITIALIZERS), a program that
+# needs one fails its build: its linker map lists what every object put in
+# the initialiser table (.CRT$XC*), which nothing there would call.
+function(check_no_initializers name)
+  if(NO_STATIC_INITIALIZERS)
+    target_link_options(${name} PRIVATE /map:$<TARGET_FILE:${name}>.map)
+    add_custom_command(TARGET ${name} POST_BUILD
+      COMMAND ${CMAKE_COMMAND} -D MAP=$<TARGET_FILE:${name}>.map -D PROGRAM=${name}
+              -P ${PROJECT_SOURCE_DIR}/cmake/noinitcheck.cmake
+      VERBATIM)
+  endif()
+endfunction()
+
 # add_frame_program(NAME SOURCES...): a window program on the shared frame.
 function(add_frame_program name)
   add_executable(${name} WIN32 ${ARGN})
   target_link_libraries(${name} PRIVATE frame)
   strip_release(${name})
+  check_no_initializers(${name})
   install(TARGETS ${name} RUNTIME DESTINATION .)
 endfunction()
 
@@ -26,6 +41,7 @@ function(add_console_program name)
   target_compile_definitions(${name} PRIVATE __USE_MINGW_ANSI_STDIO=0)  # read by mingw-w64 only
   set_property(GLOBAL APPEND PROPERTY CONSOLE_PROGRAMS ${name})
   strip_release(${name})
+  check_no_initializers(${name})
   install(TARGETS ${name} RUNTIME DESTINATION .)
 endfunction()
 

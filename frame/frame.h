@@ -22,6 +22,14 @@ extern const FrameParams g_frame;  // defined by each program
 extern HINSTANCE g_hInst;
 
 int RegisterWndClass(const WNDCLASSA* lpwc);
+
+// The number of elements of an array, as a constant: std::size without the
+// C++ library, which not every Windows toolchain has for these programs.
+template <typename T, size_t N>
+constexpr size_t CountOf(const T (&)[N])
+{
+    return N;
+}
 INT_PTR CALLBACK AboutDlgProc(HWND hDlg, UINT uMsg, WPARAM wParam, LPARAM lParam);
 
 // Variant A's choice. Bit 31 of GetVersion is set outside the NT family; of

@@ -1,6 +1,6 @@
 #include "textout.h"
 
-#include <cstring>
+#include <string.h>
 
 #include "canvas.h"
 

@@ -3,8 +3,6 @@
 #include <windows.h>
 #include <commctrl.h>
 
-#include <iterator>
-
 #include "frame.h"
 #include "frameids.h"
 #include "resource.h"
@@ -25,7 +23,7 @@ constexpr TreeEntry g_tree[] = {
 };
 
 HWND g_hTree;
-HTREEITEM g_hItem[std::size(g_tree)];
+HTREEITEM g_hItem[CountOf(g_tree)];
 HTREEITEM g_hCurrent;              // target of "&Expand One" and "&Collapse"
 char g_szSelection[sizeof "Three."];  // the longest selection name
 
@@ -34,7 +32,7 @@ static void BuildTree()
     TVINSERTSTRUCTA tvis = {};
     tvis.hInsertAfter = TVI_LAST;
     tvis.item.mask = TVIF_TEXT;
-    for (int i = 0; i < (int)std::size(g_tree); i++) {
+    for (int i = 0; i < (int)CountOf(g_tree); i++) {
         tvis.hParent = g_tree[i].parent < 0 ? TVI_ROOT : g_hItem[g_tree[i].parent];
         tvis.item.pszText = (LPSTR)g_tree[i].szText;
         g_hItem[i] = (HTREEITEM)SendMessageA(g_hTree, TVM_INSERTITEMA, 0, (LPARAM)&tvis);
@@ -53,7 +51,7 @@ static void ExpandAll()
 static void ReportSelection(HWND hWnd, const NMTREEVIEWA* pnmtv)
 {
     InvalidateRect(hWnd, NULL, TRUE);  // the erase wipes the longer old line
-    for (int i = 0; i < (int)std::size(g_tree); i++)
+    for (int i = 0; i < (int)CountOf(g_tree); i++)
         if (pnmtv->itemNew.hItem == g_hItem[i])
             lstrcpyA(g_szSelection, g_tree[i].szSelection);
     g_hCurrent = pnmtv->itemNew.hItem;

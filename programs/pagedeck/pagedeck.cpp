@@ -6,8 +6,6 @@
 #include <windows.h>
 #include <commctrl.h>
 
-#include <iterator>
-
 #include "frame.h"
 #include "frameids.h"
 #include "resource.h"
@@ -188,7 +186,7 @@ static void ChangePage(HWND hwndTab)
     if (g_hPage)
         DestroyWindow(g_hPage);  // its status bar and up-down go with it
     int tab = (int)SendMessageA(hwndTab, TCM_GETCURSEL, 0, 0);
-    g_hPage = tab >= 0 && tab < (int)std::size(g_tabs) ? CreatePage(tab) : NULL;
+    g_hPage = tab >= 0 && tab < (int)CountOf(g_tabs) ? CreatePage(tab) : NULL;
 }
 
 static LRESULT CALLBACK MainWindowProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam)
@@ -225,7 +223,7 @@ static void InitInstance(HWND hWnd)
     TCITEMA tie = {};
     tie.mask = TCIF_TEXT;
     tie.iImage = -1;
-    for (int i = 0; i < (int)std::size(g_tabs); i++) {
+    for (int i = 0; i < (int)CountOf(g_tabs); i++) {
         tie.pszText = (LPSTR)g_tabs[i].szTab;
         SendMessageA(g_hTab, TCM_INSERTITEMA, i, (LPARAM)&tie);
     }

@@ -2,8 +2,6 @@
 // and the About box shows entries of the program's own version resource.
 #include <windows.h>
 
-#include <iterator>
-
 #include "frame.h"
 #include "frameids.h"
 #include "resource.h"
@@ -66,7 +64,7 @@ static void CreateTypeList(HWND hWnd)
 // --- the version-information About box ----------------------------------------
 
 constexpr char kQueryPrefix[] = "\\StringFileInfo\\040904B0\\";
-constexpr int kPrefixLen = (int)std::size(kQueryPrefix) - 1;
+constexpr int kPrefixLen = (int)CountOf(kQueryPrefix) - 1;
 constexpr int kBufferLen = 256;  // path, query and control text, with terminator
 constexpr int kMaxKeyLen = kBufferLen - 1 - kPrefixLen;
 static_assert(kPrefixLen == 25 && kMaxKeyLen == 230);

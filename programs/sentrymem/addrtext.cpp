@@ -10,12 +10,17 @@
 const char* FormatAddress(const void* address, char (&text)[kAddressTextSize])
 {
     uintptr_t value = reinterpret_cast<uintptr_t>(address);
-    unsigned long high = static_cast<unsigned long>(value >> 16 >> 16);  // 0 on a 32-bit build
     unsigned long low = static_cast<unsigned long>(value & 0xFFFFFFFFu);
 
-    if (high != 0)
-        snprintf(text, sizeof text, "%08lX%08lX", high, low);
-    else
-        snprintf(text, sizeof text, "%08lX", low);
+    // A 32-bit build has no high half: its text never takes the 16 digits,
+    // which its buffer has no room for.
+    if constexpr (sizeof(void*) > 4) {
+        unsigned long high = static_cast<unsigned long>(value >> 32);
+        if (high != 0) {
+            snprintf(text, sizeof text, "%08lX%08lX", high, low);
+            return text;
+        }
+    }
+    snprintf(text, sizeof text, "%08lX", low);
     return text;
 }

@@ -4,8 +4,6 @@
 
 #include "resource.h"
 
-#include <algorithm>
-
 // The four row pictures, by [last row][live].
 constexpr const char* kRowBitmaps[2][2] = {{"MidDead", "MidLive"}, {"EndDead", "EndLive"}};
 constexpr int ROW_HEIGHT = 32, PICTURE_X = 20, NAME_X = 60, NAME_DY = 10;
@@ -34,9 +32,11 @@ static void RowsToPaint(HDC hdc, UINT count, UINT* pFirst, UINT* pEnd)
 {
     RECT rcClip;
     GetClipBox(hdc, &rcClip);
-    LONG top = std::max(rcClip.top, 0L), bottom = std::max(rcClip.bottom, 0L);
+    // (No min or max: mingw-w64's headers define neither for C++.)
+    LONG top = rcClip.top > 0 ? rcClip.top : 0, bottom = rcClip.bottom > 0 ? rcClip.bottom : 0;
+    UINT end = (UINT)((bottom + ROW_HEIGHT - 1) / ROW_HEIGHT);
     *pFirst = (UINT)(top / ROW_HEIGHT);
-    *pEnd = std::min((UINT)((bottom + ROW_HEIGHT - 1) / ROW_HEIGHT), count);
+    *pEnd = end < count ? end : count;
 }
 
 void PaintClients(HDC hdc)

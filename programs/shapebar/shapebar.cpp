@@ -4,8 +4,6 @@
 #include <windows.h>
 #include <commctrl.h>
 
-#include <iterator>
-
 #include "canvasids.h"
 #include "frame.h"
 #include "frameids.h"
@@ -32,7 +30,7 @@ static constexpr ButtonRow kButtons[] = {
     {0, 0, TBSTYLE_SEP},
     {5, IDM_ABOUT, TBSTYLE_BUTTON},
 };
-static TBBUTTON g_tbButtons[std::size(kButtons)];
+static TBBUTTON g_tbButtons[CountOf(kButtons)];
 static_assert(sizeof(void*) != 4 || sizeof(TBBUTTON) == 20);
 
 // The tooltip of each button, by command identifier. Static: the toolbar
@@ -55,7 +53,7 @@ static_assert(kToolbarStyle == 0x50800100);
 
 static void InitToolbarButtons()
 {
-    for (size_t i = 0; i < std::size(kButtons); i++) {
+    for (size_t i = 0; i < CountOf(kButtons); i++) {
         ZeroMemory(&g_tbButtons[i], sizeof(TBBUTTON));  // the reserved bytes
         g_tbButtons[i].iBitmap = kButtons[i].iBitmap;
         g_tbButtons[i].idCommand = kButtons[i].idCommand;
@@ -74,7 +72,7 @@ static void CreateToolbar(HWND hWnd)
     // Eight images announced, six in the bitmap: the buttons use 0 to 5.
     // Without a placement style the toolbar lies along the client area's top.
     g_hToolbar = CreateToolbarEx(hWnd, kToolbarStyle, IDC_TOOLBAR, 8, g_hInst, IDB_TOOLBAR,
-                                 g_tbButtons, (int)std::size(g_tbButtons), 0, 0, 16, 16,
+                                 g_tbButtons, (int)CountOf(g_tbButtons), 0, 0, 16, 16,
                                  sizeof(TBBUTTON));
 }
 

@@ -1,5 +1,6 @@
 #include "pefile.h"
 
+#include <cstddef>
 #include <cstring>
 
 bool ReadWholeFile(const std::string& path, std::vector<BYTE>& bytes)
@@ -204,4 +205,95 @@ bool ParsePe(const std::vector<BYTE>& bytes, PeFile& pe, std::string* error)
         }
     }
     return true;
+}
+
+namespace {
+
+// A reader of a dialog template's fields in order.
+struct TemplateReader {
+    std::vector<BYTE>& bytes;
+    size_t at = 0;
+    bool ok = true;
+
+    WORD Word()
+    {
+        if (at + 2 > bytes.size()) {
+            ok = false;
+            return 0;
+        }
+        WORD w = (WORD)(bytes[at] | bytes[at + 1] << 8);
+        at += 2;
+        return w;
+    }
+    DWORD Dword()
+    {
+        WORD low = Word();
+        return low | (DWORD)Word() << 16;
+    }
+    void Skip(size_t n)
+    {
+        if (at + n > bytes.size())
+            ok = false;
+        else
+            at += n;
+    }
+    void Align() { Skip((4 - at % 4) % 4); }
+    // A string of UTF-16 units up to its NUL; upper-cased in place if upper.
+    void String(bool upper)
+    {
+        for (WORD c; ok && (c = Word()) != 0;)
+            if (upper && c >= 'a' && c <= 'z')
+                bytes[at - 2] = (BYTE)(c - 'a' + 'A');
+    }
+    // A string, or 0xFFFF and an ordinal.
+    void NameOrOrdinal(bool upper)
+    {
+        size_t start = at;
+        if (Word() == 0xFFFF) {
+            Word();
+            return;
+        }
+        at = start;
+        String(upper);
+    }
+};
+
+}  // namespace
+
+bool UpperDialogClasses(std::vector<BYTE>& dialog, std::string* error)
+{
+    TemplateReader r{dialog};
+    bool extended = r.Word() == 1 && r.Word() == 0xFFFF;
+    r.at = 0;
+    DWORD style;
+    WORD count;
+    if (extended) {
+        r.Skip(8);  // version, signature, help id
+        r.Dword();  // extended style
+        style = r.Dword();
+    } else {
+        style = r.Dword();
+        r.Dword();
+    }
+    count = r.Word();
+    r.Skip(8);                // x, y, cx, cy
+    r.NameOrOrdinal(false);   // menu
+    r.NameOrOrdinal(true);    // class
+    r.String(false);          // caption
+    if (style & (DS_SETFONT | DS_SHELLFONT)) {
+        r.Skip(extended ? 6 : 2);  // point size (weight, italic, character set)
+        r.String(false);
+    }
+    for (WORD i = 0; i < count && r.ok; i++) {
+        r.Align();
+        r.Skip(extended ? 12 : 8);  // (help id,) styles
+        r.Skip(8);                  // x, y, cx, cy
+        r.Skip(extended ? 4 : 2);   // id
+        r.NameOrOrdinal(true);      // class
+        r.NameOrOrdinal(false);     // text
+        r.Skip(r.Word());           // creation data
+    }
+    if (!r.ok && error)
+        *error = "the dialog template ends before its last control";
+    return r.ok;
 }

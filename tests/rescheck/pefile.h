@@ -23,3 +23,9 @@ bool ReadWholeFile(const std::string& path, std::vector<BYTE>& bytes);
 // Parses the headers and both import directories. On a malformed file
 // returns false and says what is wrong in *error.
 bool ParsePe(const std::vector<BYTE>& bytes, PeFile& pe, std::string* error);
+
+// A dialog template (RT_DIALOG, plain or extended) with the class names of
+// the dialog and of each control upper-cased: resource compilers differ in
+// the case they store them in ("BUTTON", "Button"), which Windows ignores.
+// On a malformed template returns false and says what is wrong in *error.
+bool UpperDialogClasses(std::vector<BYTE>& dialog, std::string* error);

@@ -1,7 +1,9 @@
 // rescheck: every shipped program (the i686 build, PE32) against the same
 // program as tested (the x86_64 build beside this test, PE32+): the PE
 // format of each, the subsystem, imports of system DLLs only, and the same
-// resources byte for byte with the same version strings.
+// resources byte for byte with the same version strings. The same cases
+// compare each other toolchain's build of the programs with this one
+// (CMakeLists.txt): there a dialog's class names may differ in case only.
 //
 // The shipped folder is SHIPPED_DIR from CMake; the programs are those it
 // holds together with every program that CMake builds (shipped.h), so a
@@ -373,15 +375,20 @@ protected:
     std::string Tested() const { return TestedPath(GetParam()); }
 };
 
+// path is a PE32 for i386 or a PE32+ for x64, as machine says.
+void ExpectFormat(const std::string& path, WORD machine)
+{
+    PeFile pe = Parse(path);
+    bool x64 = machine == IMAGE_FILE_MACHINE_AMD64;
+    EXPECT_EQ(Hex(pe.magic), Hex(x64 ? IMAGE_NT_OPTIONAL_HDR64_MAGIC : IMAGE_NT_OPTIONAL_HDR32_MAGIC))
+        << path << (x64 ? ": PE32+" : ": PE32");
+    EXPECT_EQ(Hex(pe.machine), Hex(machine)) << path << (x64 ? ": x64" : ": i386");
+}
+
 TEST_P(Exe, PeFormat)
 {
-    PeFile shipped = Parse(Shipped());
-    EXPECT_EQ(Hex(shipped.magic), Hex(IMAGE_NT_OPTIONAL_HDR32_MAGIC)) << Shipped() << ": PE32";
-    EXPECT_EQ(Hex(shipped.machine), Hex(IMAGE_FILE_MACHINE_I386)) << Shipped() << ": i386";
-
-    PeFile tested = Parse(Tested());
-    EXPECT_EQ(Hex(tested.magic), Hex(IMAGE_NT_OPTIONAL_HDR64_MAGIC)) << Tested() << ": PE32+";
-    EXPECT_EQ(Hex(tested.machine), Hex(IMAGE_FILE_MACHINE_AMD64)) << Tested() << ": x64";
+    ExpectFormat(Shipped(), kShippedMachine);
+    ExpectFormat(Tested(), IMAGE_FILE_MACHINE_AMD64);
 }
 
 TEST_P(Exe, Subsystem)
@@ -442,6 +449,13 @@ TEST_P(Exe, SameResources)
         EXPECT_FALSE(a.empty()) << k << ": cannot load it from " << Shipped();
         if (a == b)
             continue;
+        if (k.type == "#5") {  // RT_DIALOG: the case of class names may differ
+            std::string error;
+            EXPECT_TRUE(UpperDialogClasses(a, &error)) << k << " in " << Shipped() << ": " << error;
+            EXPECT_TRUE(UpperDialogClasses(b, &error)) << k << " in " << Tested() << ": " << error;
+            if (a == b)
+                continue;
+        }
         size_t common = std::min(a.size(), b.size());
         size_t at = std::mismatch(a.begin(), a.begin() + common, b.begin()).first - a.begin();
         ADD_FAILURE() << k << " differs: " << a.size() << " bytes shipped, " << b.size()
@@ -501,6 +515,79 @@ TEST_P(Exe, SameVersionStrings)
 }
 
 INSTANTIATE_TEST_SUITE_P(Shipped, Exe, testing::ValuesIn(CaseList()), ExeCaseName);
+
+// --- the programs started (another toolchain's build) ---------------------
+
+class Started : public Exe {};
+
+struct MainWindow {
+    std::string title, className;
+};
+
+// Starts the program at path and reads its main window (the first visible
+// top-level window without owner of its process), then ends it. Started
+// without the driver's probe, which is built for this build's architecture
+// only. False if it shows none in time.
+bool ReadMainWindow(const std::string& path, MainWindow& main)
+{
+    std::string cmd = "\"" + path + "\"";
+    STARTUPINFOA si{};
+    si.cb = sizeof si;
+    PROCESS_INFORMATION pi{};
+    if (!CreateProcessA(path.c_str(), cmd.data(), NULL, NULL, FALSE, 0, NULL, "C:\\", &si, &pi))
+        return false;
+    struct Search {
+        DWORD pid;
+        HWND found;
+    } search{pi.dwProcessId, NULL};
+    auto find = [](HWND h, LPARAM param) -> BOOL {
+        Search* s = (Search*)param;
+        DWORD pid = 0;
+        GetWindowThreadProcessId(h, &pid);
+        if (pid == s->pid && IsWindowVisible(h) && !GetWindow(h, GW_OWNER)) {
+            s->found = h;
+            return FALSE;
+        }
+        return TRUE;
+    };
+    bool shown = wt::WaitFor([&] {
+        EnumWindows(find, (LPARAM)&search);
+        return search.found != NULL;
+    });
+    if (shown) {
+        main.title = wt::Text(search.found);
+        main.className = wt::ClassName(search.found);
+    }
+    TerminateProcess(pi.hProcess, 0);
+    WaitForSingleObject(pi.hProcess, wt::kTimeout);
+    CloseHandle(pi.hThread);
+    CloseHandle(pi.hProcess);
+    return shown;
+}
+
+// The program of the other build shows the main window that this build's
+// shows: visible, with the same title and class.
+TEST_P(Started, ShowsTheSameMainWindow)
+{
+    MainWindow mine, other;
+    ASSERT_TRUE(ReadMainWindow(Tested(), mine)) << Tested() << " shows no main window";
+    ASSERT_FALSE(mine.title.empty()) << Tested() << " shows no title";
+    ASSERT_TRUE(ReadMainWindow(Shipped(), other)) << Shipped() << " shows no main window";
+    EXPECT_EQ(other.title, mine.title) << Shipped();
+    EXPECT_EQ(other.className, mine.className) << Shipped();
+}
+
+std::vector<std::string> WindowPrograms()
+{
+    std::vector<std::string> list;
+    for (const std::string& exe : kPrograms)
+        if (kStartPrograms && !IsConsoleProgram(exe))
+            list.push_back(exe);
+    return list;
+}
+
+INSTANTIATE_TEST_SUITE_P(Shipped, Started, testing::ValuesIn(WindowPrograms()), ExeCaseName);
+GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(Started);
 
 // --- the folder as a whole ------------------------------------------------
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string_view>
 
 #include "frame.h"
 #include "frameids.h"
@@ -401,6 +402,7 @@ TEST(VersionAboutDlgProc, LongKeysAndValuesStayWithinTheBuffers)
     // 300-character value, control 402 has a 240-character key that leaves
     // no room after the 25-character query prefix in 256 characters.
     static_assert(sizeof LONG_KEY - 1 == 240 && sizeof LONG_KEY_CUT - 1 == 230);
+    static_assert(std::string_view(LONG_KEY).starts_with(LONG_KEY_CUT));
     static_assert(sizeof LONG_VALUE - 1 == 300);
     for (int opening = 1; opening <= 2; opening++) {
         DialogRun run = RunVersionAbout(GetModuleHandleA(NULL), "LongAboutBox",
