@@ -567,8 +567,35 @@ bool ReadMainWindow(const std::string& path, MainWindow& main)
 
 // The program of the other build shows the main window that this build's
 // shows: visible, with the same title and class.
+// Whether this machine runs PE32 programs at all: Wine's WoW64 mode needs a
+// kernel that executes 32-bit code, and run32check ends with 0 where it does.
+bool Runs32BitCode()
+{
+    static const bool runs = [] {
+        std::string cmd = std::string("\"") + kRun32Check + "\"";
+        STARTUPINFOA si{};
+        si.cb = sizeof si;
+        PROCESS_INFORMATION pi{};
+        if (!kRun32Check[0] ||
+            !CreateProcessA(kRun32Check, cmd.data(), NULL, NULL, FALSE, 0, NULL, "C:\\", &si, &pi))
+            return false;
+        DWORD code = 1;
+        if (WaitForSingleObject(pi.hProcess, wt::kTimeout) == WAIT_OBJECT_0)
+            GetExitCodeProcess(pi.hProcess, &code);
+        else
+            TerminateProcess(pi.hProcess, 1);
+        CloseHandle(pi.hThread);
+        CloseHandle(pi.hProcess);
+        return code == 0;
+    }();
+    return runs;
+}
+
 TEST_P(Started, ShowsTheSameMainWindow)
 {
+    if (kShippedMachine == IMAGE_FILE_MACHINE_I386 && !Runs32BitCode())
+        GTEST_SKIP() << "this machine's kernel runs no 32-bit code (" << kRun32Check
+                     << " did not end with 0): the PE32 programs of this build are compared, not started";
     MainWindow mine, other;
     ASSERT_TRUE(ReadMainWindow(Tested(), mine)) << Tested() << " shows no main window";
     ASSERT_FALSE(mine.title.empty()) << Tested() << " shows no title";

@@ -206,8 +206,8 @@ TEST(ServerLoad, HandleCountReturnsAfterManyClientsComeAndGo)
     Chat chat;
     chat.Join("steady");
     chat.app.Settle();
-    DWORD before = 0;
-    ASSERT_TRUE(GetProcessHandleCount(chat.app.Process(), &before));
+    DWORD before = wt::HandleCount(chat.app.Process());
+    ASSERT_GT(before, 0u) << "no handle count of the server";
     for (int round = 0; round < 3; round++) {
         for (int i = 0; i < 10; i++)
             chat.Join(Name("c", i));
@@ -216,7 +216,7 @@ TEST(ServerLoad, HandleCountReturnsAfterManyClientsComeAndGo)
     }
     DWORD now = 0;
     EXPECT_TRUE(wt::WaitFor([&] {
-        GetProcessHandleCount(chat.app.Process(), &now);
+        now = wt::HandleCount(chat.app.Process());
         return now == before;
     })) << before << " then " << now;
 }
