@@ -163,7 +163,6 @@ void App::Start(const std::string& exeName, Tracer* tracer, const WORD* showComm
         Fail("no main window from " + exeName);
     if (!m_probe.Loaded())
         m_probe.Load(m_pi, exeName);
-    m_block = &m_probe.Block();
     if (tracer)
         m_probe.Ask(PROBE_HOOK, m_hwnd);
     else
@@ -258,16 +257,22 @@ void ProbeLink::Apply(const CallPlan& plan)
     }
 }
 
+// The values the probe kept of count calls: the first ones, as many as fit.
+template <typename T, size_t N>
+static std::vector<T> Kept(const volatile LONG& count, const T (&kept)[N])
+{
+    LONG n = std::min<LONG>((LONG)count, (LONG)N);
+    return std::vector<T>(kept, kept + n);
+}
+
 std::vector<DWORD> ProbeLink::Opens() const
 {
-    LONG n = std::min<LONG>((LONG)m_block->cOpens, (LONG)std::size(m_block->openFlags));
-    return std::vector<DWORD>(m_block->openFlags, m_block->openFlags + n);
+    return Kept(m_block->cOpens, m_block->openFlags);
 }
 
 std::vector<DWORD> ProbeLink::PipeModes() const
 {
-    LONG n = std::min<LONG>((LONG)m_block->cPipes, (LONG)std::size(m_block->pipeModes));
-    return std::vector<DWORD>(m_block->pipeModes, m_block->pipeModes + n);
+    return Kept(m_block->cPipes, m_block->pipeModes);
 }
 
 LONG ProbeLink::FailCalls() const
@@ -336,7 +341,7 @@ void App::Settle()
     // before it have been handled (or have opened a modal loop, which takes
     // the marker too).
     PostMessageA(m_hwnd, uMarker, 0, marker);
-    if (!WaitFor([&] { return m_block->lastMarker >= marker || !Running(); }))
+    if (!WaitFor([&] { return m_probe.Block().lastMarker >= marker || !Running(); }))
         Fail("the program does not take its messages");
     // Then the repaint, which the thread does once its queue is empty.
     WaitFor([&] {
@@ -392,7 +397,7 @@ DWORD App::WaitExit(DWORD timeout)
 ClassInfo App::Class()
 {
     Probe(PROBE_CLASS);
-    const ProbeBlock& b = *m_block;
+    const ProbeBlock& b = m_probe.Block();
     return ClassInfo{b.szClassName, b.szMenuName, b.style, b.fIcon != 0, b.fIconIsClassName != 0,
                      b.fIconSm != 0, b.fIconSmIsSMALL != 0, b.fCursorIsArrow != 0,
                      b.hbrBackground, b.dwVersion};
@@ -401,19 +406,19 @@ ClassInfo App::Class()
 std::string App::Menu()
 {
     Probe(PROBE_MENU);
-    return m_block->szMenu;
+    return m_probe.Block().szMenu;
 }
 
 bool App::WatchBeeps()
 {
     Probe(PROBE_BEEPS);
-    return m_block->fBeepsWatched != 0;
+    return m_probe.Block().fBeepsWatched != 0;
 }
 
 std::vector<UINT> App::Beeps() const
 {
-    LONG n = std::min<LONG>((LONG)m_block->cBeeps, (LONG)std::size(m_block->beepTypes));
-    return std::vector<UINT>(m_block->beepTypes, m_block->beepTypes + n);
+    const ProbeBlock& b = m_probe.Block();
+    return Kept(b.cBeeps, b.beepTypes);
 }
 
 // --- texts and controls ------------------------------------------------------

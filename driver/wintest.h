@@ -181,7 +181,6 @@ private:
     PROCESS_INFORMATION m_pi{};
     HWND m_hwnd = NULL;
     ProbeLink m_probe;
-    ProbeBlock* m_block = nullptr;
     LONG m_marker = 0;
 };
 

@@ -536,27 +536,18 @@ bool ReadMainWindow(const std::string& path, MainWindow& main)
     PROCESS_INFORMATION pi{};
     if (!CreateProcessA(path.c_str(), cmd.data(), NULL, NULL, FALSE, 0, NULL, "C:\\", &si, &pi))
         return false;
-    struct Search {
-        DWORD pid;
-        HWND found;
-    } search{pi.dwProcessId, NULL};
-    auto find = [](HWND h, LPARAM param) -> BOOL {
-        Search* s = (Search*)param;
-        DWORD pid = 0;
-        GetWindowThreadProcessId(h, &pid);
-        if (pid == s->pid && IsWindowVisible(h) && !GetWindow(h, GW_OWNER)) {
-            s->found = h;
-            return FALSE;
-        }
-        return TRUE;
-    };
+    HWND found = NULL;
     bool shown = wt::WaitFor([&] {
-        EnumWindows(find, (LPARAM)&search);
-        return search.found != NULL;
+        for (HWND h : wt::ProcessWindows(pi.dwProcessId))
+            if (!GetWindow(h, GW_OWNER)) {
+                found = h;
+                break;
+            }
+        return found != NULL;
     });
     if (shown) {
-        main.title = wt::Text(search.found);
-        main.className = wt::ClassName(search.found);
+        main.title = wt::Text(found);
+        main.className = wt::ClassName(found);
     }
     TerminateProcess(pi.hProcess, 0);
     WaitForSingleObject(pi.hProcess, wt::kTimeout);
@@ -565,8 +556,6 @@ bool ReadMainWindow(const std::string& path, MainWindow& main)
     return shown;
 }
 
-// The program of the other build shows the main window that this build's
-// shows: visible, with the same title and class.
 // Whether this machine runs PE32 programs at all: Wine's WoW64 mode needs a
 // kernel that executes 32-bit code, and run32check ends with 0 where it does.
 bool Runs32BitCode()
@@ -591,6 +580,8 @@ bool Runs32BitCode()
     return runs;
 }
 
+// The program of the other build shows the main window that this build's
+// shows: visible, with the same title and class.
 TEST_P(Started, ShowsTheSameMainWindow)
 {
     if (kShippedMachine == IMAGE_FILE_MACHINE_I386 && !Runs32BitCode())
