@@ -243,6 +243,16 @@ session_stop() {  # $1 = prefix; ends every program of the prefix, then the disp
   fi
 }
 
+session_guard() {  # $1 = prefix, $2 = a process id: stops the prefix's
+  # session once that process has gone (killed outright, it ran no trap),
+  # unless the session is by then another run's
+  local f xvfb; f=$(session_file "$1")
+  xvfb=$(sed -n 's/^XVFB_PID=//p' "$f")
+  while kill -0 "$2" 2>/dev/null; do sleep 1; done
+  [ "$(sed -n 's/^XVFB_PID=//p' "$f" 2>/dev/null)" = "$xvfb" ] || return 0
+  session_stop "$1"
+}
+
 session_display() {  # $1 = prefix; prints the session's DISPLAY
   sed -n 's/^DISPLAY=//p' "$(session_file "$1")"
 }
