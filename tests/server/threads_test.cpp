@@ -261,6 +261,25 @@ void PrintTo(const EventCase& c, std::ostream* os) { *os << c.what; }
 
 class CreateEventFails : public testing::TestWithParam<EventCase> {};
 
+// Runs ServerProc with the CreateEventA call'th of its thread failing, and
+// dismisses the box that it shows.
+void RunWithFailedEvent(int call)
+{
+    DWORD tid;
+    HANDLE thread = CreateThread(NULL, 0, ServerProc, g_hMainWnd, CREATE_SUSPENDED, &tid);
+    ASSERT_TRUE(thread);
+    g_failThread = tid;
+    g_failCall = call;
+    g_calls = 0;
+    ResumeThread(thread);
+    HWND box = WaitForBox("Debug: ServerProc()",
+                          "Error: CreateEventA() " + std::to_string(ERROR_NO_SYSTEM_RESOURCES));
+    ASSERT_TRUE(box);
+    EXPECT_EQ(GetWindow(box, GW_OWNER), g_hMainWnd);
+    wt::Click(box, IDOK);
+    EXPECT_EQ(Join(thread), 0u);
+}
+
 // A failed event ends the thread like the other set-up failures: the box,
 // then the thread ends; nothing is published, no instance is left, and what
 // it had made is released.
@@ -271,31 +290,19 @@ TEST_P(CreateEventFails, ShowsTheSetUpBoxAndEndsTheThread)
     // The count never falls in the life of a process, and the cases of an
     // emulated run share one process.
     UINT publishedBefore = PublishedCount();
-    DWORD handlesBefore = 0;
-    GetProcessHandleCount(GetCurrentProcess(), &handlesBefore);
-
-    DWORD tid;
-    HANDLE thread = CreateThread(NULL, 0, ServerProc, g_hMainWnd, CREATE_SUSPENDED, &tid);
-    ASSERT_TRUE(thread);
-    g_failThread = tid;
-    g_failCall = GetParam().call;
-    g_calls = 0;
-    ResumeThread(thread);
-    HWND box = WaitForBox("Debug: ServerProc()",
-                          "Error: CreateEventA() " + std::to_string(ERROR_NO_SYSTEM_RESOURCES));
-    ASSERT_TRUE(box);
-    EXPECT_EQ(GetWindow(box, GW_OWNER), g_hMainWnd);
-    wt::Click(box, IDOK);
-    EXPECT_EQ(Join(thread), 0u);
+    ASSERT_NO_FATAL_FAILURE(RunWithFailedEvent(GetParam().call));
 
     EXPECT_EQ(PublishedCount(), publishedBefore);
     HANDLE h = CreateFileA("\\\\.\\PIPE\\test", GENERIC_READ, 0, NULL, OPEN_EXISTING, 0, NULL);
     DWORD err = GetLastError();
     EXPECT_EQ(h, INVALID_HANDLE_VALUE);
     EXPECT_EQ(err, (DWORD)ERROR_FILE_NOT_FOUND);  // no instance, listening or not
-    DWORD handlesAfter = 0;
-    GetProcessHandleCount(GetCurrentProcess(), &handlesAfter);
-    EXPECT_EQ(handlesAfter, handlesBefore);
+
+    // The first box of a process opens handles of its own that stay: the
+    // handles are counted across a second failure.
+    DWORD handlesBefore = wt::HandleCount(GetCurrentProcess());
+    ASSERT_NO_FATAL_FAILURE(RunWithFailedEvent(GetParam().call));
+    EXPECT_EQ(wt::HandleCount(GetCurrentProcess()), handlesBefore);
     DestroyWindow(g_hMainWnd);
 }
 
