@@ -4,7 +4,7 @@
 
 namespace chat {
 
-wt::PipeClient& Chat::Open()
+std::unique_ptr<wt::PipeClient> OpenNext()
 {
     std::unique_ptr<wt::PipeClient> c;
     // The next instance is created by the thread of the client before.
@@ -12,7 +12,12 @@ wt::PipeClient& Chat::Open()
         c = std::make_unique<wt::PipeClient>();
         return c->IsOpen();
     })) << "open fails with " << c->OpenError();
-    clients.push_back(std::move(c));
+    return c;
+}
+
+wt::PipeClient& Chat::Open()
+{
+    clients.push_back(OpenNext());
     live.push_back(true);
     return *clients.back();
 }

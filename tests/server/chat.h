@@ -10,6 +10,10 @@
 
 namespace chat {
 
+// A client of the relay's pipe, once the next instance listens (the thread
+// of the client before creates it).
+std::unique_ptr<wt::PipeClient> OpenNext();
+
 // server.exe and its clients. Join opens the pipe (waiting for the next
 // instance), sends the name and takes the empty announcement from every
 // live client.

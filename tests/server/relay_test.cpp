@@ -12,6 +12,7 @@
 namespace {
 
 using chat::Chat;
+using chat::OpenNext;
 using chat::ShowsRow;
 
 const char kPipe[] = "\\\\.\\PIPE\\test";
@@ -25,18 +26,6 @@ void ExpectBox(HWND box, HWND owner, const char* caption, const std::string& tex
     EXPECT_EQ(wt::Text(box), caption);
     EXPECT_EQ(wt::BoxText(box), text);
     EXPECT_EQ(wt::Buttons(box), std::vector<int>{IDOK});
-}
-
-// The next client, opened once the instance that the thread before makes
-// waits for it.
-std::unique_ptr<wt::PipeClient> OpenNext()
-{
-    std::unique_ptr<wt::PipeClient> c;
-    EXPECT_TRUE(wt::WaitFor([&] {
-        c = std::make_unique<wt::PipeClient>();
-        return c->IsOpen();
-    })) << "open fails with " << c->OpenError();
-    return c;
 }
 
 // Whether the system refuses a second pipe of a name with
