@@ -37,9 +37,21 @@ kernel_runs_32bit() {  # whether this machine's kernel executes 32-bit x86
 
 runs_32bit() {  # $1 = the i686 build tree, with run32check.exe built, $2 =
   # the prefix to ask in (default: the tree's tests' prefix, $1/wine):
-  # whether its programs run here (Wine's WoW64 mode needs a kernel that
-  # executes 32-bit code)
-  WINERUN_NO_DISPLAY=1 "$ROOT/scripts/winerun" "${2:-$1/wine}" "$1/bin/run32check.exe" >/dev/null 2>&1
+  # whether its programs are to run directly here, in Wine's WoW64 mode,
+  # which needs a kernel that executes 32-bit code. Where the kernel does
+  # and run32check.exe fails all the same, Wine itself fails: that is said,
+  # and the answer is yes, so that the direct run fails and shows it rather
+  # than going the emulated machine's way.
+  local log rc=0
+  log=$(mktemp)
+  WINERUN_NO_DISPLAY=1 "$ROOT/scripts/winerun" "${2:-$1/wine}" "$1/bin/run32check.exe" >"$log" 2>&1 || rc=1
+  if [ "$rc" != 0 ] && kernel_runs_32bit; then
+    echo "wine: this machine's kernel runs 32-bit code, but Wine did not run $1/bin/run32check.exe; it said:" >&2
+    tail -n 20 "$log" >&2
+    rc=0
+  fi
+  rm -f "$log"
+  return "$rc"
 }
 
 wine_exec() {  # runs Wine with the Hebrew ANSI code page (1255), which Wine
