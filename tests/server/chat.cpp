@@ -27,6 +27,8 @@ wt::PipeClient& Chat::Join(const std::string& name)
     SCOPED_TRACE("joining " + name.substr(0, 20));
     BlackenSpot();
     wt::PipeClient& c = Open();
+    if (!c.IsOpen())
+        return c;  // told by Open; no announcement comes to wait for
     EXPECT_TRUE(c.Send(name));
     ExpectAll("");
     AwaitRepaint();
@@ -118,6 +120,18 @@ void Blacken(HWND hwnd)
     ReleaseDC(hwnd, hdc);
     // Read back, so that it reaches the screen before the server's repaint.
     EXPECT_TRUE(wt::WaitFor([&] { return wt::Pixel(hwnd, 499, 99) == 0; }));
+}
+
+void ExpectRefused()
+{
+    ASSERT_TRUE(WaitNamedPipeA("\\\\.\\PIPE\\test", wt::kTimeout));
+    wt::PipeClient late;
+    if (!late.IsOpen()) {
+        EXPECT_EQ(late.OpenError(), (DWORD)ERROR_PIPE_NOT_CONNECTED);
+        return;
+    }
+    late.Send("late");
+    EXPECT_EQ(late.Next(), "<error 233>");
 }
 
 bool Broken(const std::string& next)

@@ -63,6 +63,10 @@ void Blacken(HWND hwnd);
 // Whether a receive failed as the server's end of a pipe goes: broken or
 // disconnected.
 bool Broken(const std::string& next);
+// A client of the relay, once an instance listens, is refused: disconnected
+// at once (ERROR_PIPE_NOT_CONNECTED), which may come before it has set its
+// read mode (that call fails then) or after (its read fails).
+void ExpectRefused();
 // Whether the window's client area is white from row i on.
 bool BlankFrom(HWND hwnd, int i);
 

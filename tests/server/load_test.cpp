@@ -27,7 +27,7 @@ TEST(ServerLoad, HundredClientsThenTheCreateNamedPipeBox)
 {
     Chat chat;
     for (int i = 0; i < 100; i++)
-        chat.Join(Name("c", i));
+        ASSERT_TRUE(chat.Join(Name("c", i)).IsOpen()) << "client " << i;
     HWND box = chat.app.WaitForDialog();
     ASSERT_TRUE(box);
     EXPECT_EQ(wt::Text(box), "Debug Window");
@@ -53,13 +53,7 @@ TEST(ServerLoad, ClientBeyondTheTableIsRefusedWithoutARecord)
     chat.Join("last");  // record 100; its thread can still make an instance
     for (int round = 0; round < 2; round++) {
         SCOPED_TRACE(round);
-        std::unique_ptr<wt::PipeClient> late;
-        ASSERT_TRUE(wt::WaitFor([&] {
-            late = std::make_unique<wt::PipeClient>();
-            return late->IsOpen();
-        }));
-        late->Send("late");
-        EXPECT_EQ(late->Next(), "<error 233>");  // disconnected: the pipe is not connected
+        chat::ExpectRefused();
     }
     // No announcement went out for the refused: the next message is this one.
     ASSERT_TRUE(chat.clients[99]->Send("after"));

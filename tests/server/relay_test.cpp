@@ -324,24 +324,17 @@ TEST(Relay, RefusingClientsBeyondTheTableLeaksNoHandle)
     }
     chat.Leave(0);      // so that the last record's thread can make an instance
     chat.Join("last");  // record 100
-    auto refuse = [&] {
-        ASSERT_TRUE(WaitNamedPipeA(kPipe, wt::kTimeout));
-        wt::PipeClient late;
-        ASSERT_TRUE(late.IsOpen()) << late.OpenError();
-        late.Send("late");
-        EXPECT_TRUE(chat::Broken(late.Next()));
-    };
     ASSERT_TRUE(WaitNamedPipeA(kPipe, wt::kTimeout));
     chat.app.Settle();
     DWORD listening = wt::HandleCount(chat.app.Process());
-    refuse();
+    chat::ExpectRefused();
     ASSERT_TRUE(WaitNamedPipeA(kPipe, wt::kTimeout));
     DWORD refusing = 0;
     EXPECT_TRUE(wt::WaitFor([&] {
         return (refusing = wt::HandleCount(chat.app.Process())) == listening - 1;
     })) << listening << " then " << refusing << ": the write event is not given back";
     for (int i = 0; i < 5; i++)
-        refuse();
+        chat::ExpectRefused();
     DWORD now = 0;
     EXPECT_TRUE(wt::WaitFor([&] { return (now = wt::HandleCount(chat.app.Process())) == refusing; }))
         << refusing << " then " << now;
