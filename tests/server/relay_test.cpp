@@ -300,9 +300,13 @@ TEST(Relay, PaintingLeaksNoGdiObject)
     LONG room = chat.app.Link().GdiRoom();
     ASSERT_GT(room, 0);
     LONG emptyRoom = RoomAfterPaints(chat.app);
-    if (emptyRoom != room)
+    // Wine's 64-bit painting of an empty window sometimes loses objects of
+    // its own; its 32-bit painting, like Windows', loses none, so there a
+    // loss is the server's.
+    if (emptyRoom != room && sizeof(void*) == 8)
         GTEST_SKIP() << "this system's painting of an empty window loses GDI objects: " << room
                      << " then " << emptyRoom << " could still be made";
+    EXPECT_EQ(emptyRoom, room) << "painting the empty window loses GDI objects";
     for (const char* name : {"one", "two", "three"})
         chat.Join(name);
     chat.app.Settle();
