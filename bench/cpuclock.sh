@@ -21,12 +21,13 @@
 # processes are up, and again at the end of what it measures, before it ends
 # any of them: every process that did the work is counted up to its end.
 
-# Prints "PID CATEGORY TICKS" for each process of the prefix $1; $2 is the
+# Prints "PID CATEGORY TICKS" for each process of the prefix $1 (with
+# prefix_processes of scripts/wine-lib.sh, sourced before this); $2 is the
 # process whose descendants are the clients. Processes of this script's own
 # (the clock's tools) do not count.
 cpu_snapshot() {
   local ours
-  ours=$(grep -lzxF "WINEPREFIX=$1" /proc/[0-9]*/environ 2>/dev/null | tr -dc '0-9\n' | tr '\n' ' ') || true
+  ours=$(prefix_processes "$1")
   { cat /proc/[0-9]*/stat 2>/dev/null || true; } | awk -v ours="$ours" -v clients="$2" -v self="$$" '
     BEGIN { n = split(ours, a, " "); for (i = 1; i <= n; i++) mine[a[i]] = 1 }
     {

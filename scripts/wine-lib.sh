@@ -255,6 +255,11 @@ session_stop() {  # $1 = prefix; ends every program of the prefix, then the disp
   fi
 }
 
+prefix_processes() {  # $1 = prefix; the ids of the processes that run in it
+  # (Wine, its wineserver and the session's Xvfb have it in their environment)
+  grep -lzxF "WINEPREFIX=$1" /proc/[0-9]*/environ 2>/dev/null | tr -dc '0-9\n' | tr '\n' ' ' || true
+}
+
 session_guard() {  # $1 = prefix, $2 = a process id: stops the prefix's
   # session once that process has gone (killed outright, it ran no trap),
   # unless the session is by then another run's
