@@ -124,7 +124,7 @@ void Blacken(HWND hwnd)
 
 void ExpectRefused()
 {
-    ASSERT_TRUE(WaitNamedPipeA("\\\\.\\PIPE\\test", wt::kTimeout));
+    ASSERT_TRUE(WaitNamedPipeA(kPipe, wt::kTimeout));
     wt::PipeClient late;
     if (!late.IsOpen()) {
         EXPECT_EQ(late.OpenError(), (DWORD)ERROR_PIPE_NOT_CONNECTED);

@@ -10,6 +10,9 @@
 
 namespace chat {
 
+// The relay's pipe.
+inline constexpr char kPipe[] = "\\\\.\\PIPE\\test";
+
 // A client of the relay's pipe, once the next instance listens (the thread
 // of the client before creates it).
 std::unique_ptr<wt::PipeClient> OpenNext();

@@ -12,10 +12,10 @@
 namespace {
 
 using chat::Chat;
+using chat::kPipe;
 using chat::OpenNext;
 using chat::ShowsRow;
 
-const char kPipe[] = "\\\\.\\PIPE\\test";
 
 // The relay's set-up failures and the CreateNamedPipe box: each owned by the
 // main window.

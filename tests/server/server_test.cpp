@@ -10,6 +10,7 @@
 namespace {
 
 using chat::Chat;
+using chat::kPipe;
 using chat::ShowsRow;
 
 TEST(Server, OpensAnEmptyWhiteWindowWithoutMenu)
@@ -120,7 +121,7 @@ TEST(Server, UnnamedClientHoldsTheNextOneBackUntilItNamesItselfOrLeaves)
         // name, and no instance is made meanwhile.
         int row = (int)chat.clients.size() - 1;
         EXPECT_TRUE(ShowsRow(chat.app.Wnd(), row, "EndLive", "", true));
-        BOOL waited = WaitNamedPipeA("\\\\.\\PIPE\\test", kNextInstanceTime);
+        BOOL waited = WaitNamedPipeA(kPipe, kNextInstanceTime);
         DWORD err = GetLastError();
         EXPECT_FALSE(waited);
         EXPECT_EQ(err, (DWORD)ERROR_SEM_TIMEOUT);
@@ -134,7 +135,7 @@ TEST(Server, UnnamedClientHoldsTheNextOneBackUntilItNamesItselfOrLeaves)
             first.Close();
             chat.live.back() = false;
         }
-        ASSERT_TRUE(WaitNamedPipeA("\\\\.\\PIPE\\test", wt::kTimeout));
+        ASSERT_TRUE(WaitNamedPipeA(kPipe, wt::kTimeout));
     }
 }
 
