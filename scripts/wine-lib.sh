@@ -23,9 +23,22 @@ wine_env() {  # $1 = prefix directory
   export WINE_ROOT_BINDS; WINE_ROOT_BINDS=$(dirname "$(dirname "$1")")
 }
 
+# WIN32DEMOS_EMULATED=1 takes the emulated machine's way where the kernel
+# does run 32-bit code too, so that the way of the machines that run none
+# can be tried on any machine: the checks below then answer no, and every
+# message that tells the way says why (no32_reason).
+no32_reason() {
+  if [ -n "${WIN32DEMOS_EMULATED:-}" ]; then
+    echo "WIN32DEMOS_EMULATED is set (this machine's kernel is not asked)"
+  else
+    echo "this machine's kernel runs no 32-bit code"
+  fi
+}
+
 kernel_runs_32bit() {  # whether this machine's kernel executes 32-bit x86
   # code at all: a static i386 program that ends through int 0x80 (some
   # hypervisors kill it instead). Needs binutils.
+  [ -z "${WIN32DEMOS_EMULATED:-}" ] || return 1
   local dir rc=0
   dir=$(mktemp -d)
   printf '.globl _start\n_start:\n movl $1, %%eax\n xorl %%ebx, %%ebx\n int $0x80\n' >"$dir/exit.s"
@@ -42,6 +55,7 @@ runs_32bit() {  # $1 = the i686 build tree, with run32check.exe built, $2 =
   # and run32check.exe fails all the same, Wine itself fails: that is said,
   # and the answer is yes, so that the direct run fails and shows it rather
   # than going the emulated machine's way.
+  [ -z "${WIN32DEMOS_EMULATED:-}" ] || return 1
   local log rc=0
   log=$(mktemp)
   WINERUN_NO_DISPLAY=1 "$ROOT/scripts/winerun" "${2:-$1/wine}" "$1/bin/run32check.exe" >"$log" 2>&1 || rc=1
