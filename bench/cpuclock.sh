@@ -12,22 +12,30 @@
 # benchmark started (Wine starts each new process apart from its parent) and
 # Wine's own services, idle while a benchmark runs.
 #
-# Each process's figure is utime + stime of /proc/PID/stat, read at every
-# mark: the kernel's own count for the whole process (its ended threads
-# included), which needs no privilege and no cgroup; a process of the prefix
-# is one whose environment names it (Wine runs inside a bwrap root that
-# shares this machine's process ids). The count is in clock ticks (10 ms), so
-# a process's figure is exact to a tick. A benchmark marks when all its
+# Two counts of the kernel's are read for each process at every mark, neither
+# needing a privilege or a cgroup: the nanoseconds that each of its threads
+# has run (/proc/PID/task/TID/schedstat), and utime + stime of
+# /proc/PID/stat, the whole process's in clock ticks (10 ms), its ended
+# threads included. A process's figure is the sum of its threads'
+# nanoseconds since the mark before; where a thread ended in between, that
+# sum falls short of the ticks by more than the ticks' own rounding (two
+# ticks), and the ticks are taken instead. So a start-up's 100 ms are
+# counted to the microsecond, and the relay's clients, whose threads end
+# before the second mark, to a tick of their second or more. A process of the
+# prefix is one whose environment names it (Wine runs inside a bwrap root
+# that shares this machine's process ids). A benchmark marks when all its
 # processes are up, and again at the end of what it measures, before it ends
 # any of them: every process that did the work is counted up to its end.
 
-# Prints "PID CATEGORY TICKS" for each process of the prefix $1 (with
-# prefix_processes of scripts/wine-lib.sh, sourced before this); $2 is the
-# process whose descendants are the clients. Processes of this script's own
-# (the clock's tools) do not count.
+# Prints "P PID CATEGORY TICKS" for each process of the prefix $1 (with
+# prefix_processes of scripts/wine-lib.sh, sourced before this), then
+# "T PID TID NANOSECONDS" for each of their threads; $2 is the process whose
+# descendants are the clients. Processes of this script's own (the clock's
+# tools) do not count.
 cpu_snapshot() {
-  local ours
+  local ours pid threads=()
   ours=$(prefix_processes "$1")
+  for pid in $ours; do threads+=(/proc/"$pid"/task/*/schedstat); done
   { cat /proc/[0-9]*/stat 2>/dev/null || true; } | awk -v ours="$ours" -v clients="$2" -v self="$$" '
     BEGIN { n = split(ours, a, " "); for (i = 1; i <= n; i++) mine[a[i]] = 1 }
     {
@@ -46,9 +54,12 @@ cpu_snapshot() {
           else if (p == self) c = "none"
         }
         if (c == "") c = "server"
-        if (c != "none") print pid, c, ticks[pid]
+        if (c != "none") print "P", pid, c, ticks[pid]
       }
     }'
+  # A thread or process may end between the listing and the read.
+  { grep -H '' "${threads[@]}" 2>/dev/null || true; } |
+    awk -F'[/:]' 'NF >= 7 { split($7, ns, " "); print "T", $3, $5, ns[1] }'
 }
 
 cpu_clock() {  # $1 = prefix, then the command
@@ -68,13 +79,16 @@ cpu_clock() {  # $1 = prefix, then the command
     line=${line%$'\r'}
     if [ "$line" = "@cpu mark" ]; then
       cpu_snapshot "$prefix" "$pid" >"$snap/now"
-      # A process new since the mark before counts from its start; a number
-      # taken again by a new process likewise.
-      awk 'FNR == NR { before[$1] = $3; next }
-        { d = $3 - before[$1]; if (d < 0) d = $3; sum[$2] += d }
-        END { f = 1000 / '"$tck"'; printf "%.0f %.0f %.0f %.0f\n", sum["server"] * f,
-              sum["clients"] * f, sum["wineserver"] * f, sum["xserver"] * f }' \
-        "$snap/before" "$snap/now" >&"$in"
+      # A process or thread new since the mark before counts from its start;
+      # a number taken again by a new one likewise.
+      awk -v tick="$((1000 / tck))" '
+        FNR == NR { if ($1 == "P") ticks[$2] = $4; else ns[$2 " " $3] = $4; next }
+        $1 == "P" { cat[$2] = $3; d = $4 - ticks[$2]; coarse[$2] = (d < 0 ? $4 : d) * tick; next }
+        { d = $4 - ns[$2 " " $3]; fine[$2] += (d < 0 ? $4 : d) / 1e6 }
+        END {
+          for (p in cat) sum[cat[p]] += fine[p] >= coarse[p] - 2 * tick ? fine[p] : coarse[p]
+          printf "%.3f %.3f %.3f %.3f\n", sum["server"], sum["clients"], sum["wineserver"], sum["xserver"]
+        }' "$snap/before" "$snap/now" >&"$in"
       mv "$snap/now" "$snap/before"
     else
       printf '%s\n' "$line"
