@@ -30,7 +30,11 @@
 //          ShowWindow obeys): it runs as always, but its client area is
 //          empty, so the repaint that every broadcast asks for paints nothing;
 //   LABEL  another build of server.exe, shown (--compare LABEL=PATH), e.g.
-//          the one before a change, measured side by side with this one.
+//          the one before a change, measured side by side with this one;
+//   without PART  a build of server.exe without one part of its work, shown
+//          (--part PART=PATH) or minimised (--part-minimised PART=PATH), in
+//          bursts only: what the part costs is the relay's CPU per message
+//          (shown or minimised) less this build's, in the same round.
 //
 // In a round every variant runs once, in the order of a row of a balanced
 // Latin square: a run's figures depend on the run just before it, and over
@@ -39,7 +43,8 @@
 // baseline run of the same round), and the table gives its median over the
 // rounds with the median's 95 % interval and whether it settled (spread.h).
 //   relaybench [--cpu] [--rounds N] [--max-rounds M] [--clients 1,10,100]
-//              [--burst | --paced] [--length K] [--compare LABEL=PATH]... [--rows]
+//              [--burst | --paced] [--length K] [--compare LABEL=PATH]...
+//              [--part PART=PATH]... [--part-minimised PART=PATH]... [--rows]
 //   --cpu        ask the CPU clock on the standard streams (bench/cpuclock.sh)
 //   --rounds N   rounds (default: whole squares, at least 8 rounds; 10 for
 //                the 5 variants, 12 with one --compare; a multiple of the
@@ -341,9 +346,11 @@ struct Variant {
     bool relay;         // a server.exe: its own pipe, and it announces each client
     bool floored;       // does all the baseline's work: it cannot beat the baseline
     const char* aim;    // what the variant is set against the baseline for
+    std::string part;   // a build without this part of the relay's work
+    int whole;          // then: the variant with it (RELAY or MINIMISED)
 };
 
-// The variants' places in the list; any --compare builds follow.
+// The variants' places in the list; any --compare and --part builds follow.
 enum { RELAY, BASELINE, LOCK, AT_ONCE, MINIMISED };
 
 struct MeasureJob {
@@ -520,6 +527,90 @@ static bool AllSettled(const Results& results, size_t nVariants)
     return true;
 }
 
+// Where a server.exe's CPU per message goes: its server process, the
+// clients, the wineserver and the X server, each beside the baseline's, over
+// the rounds in which both runs counted. A part that some runs do not use
+// at all (under a clock tick: the baseline's X server) has no ratio.
+static void ProcessRows(int n, const Variant& var, const std::vector<Result>& mine, const std::vector<Result>& base)
+{
+    static const struct {
+        const char* name;
+        double Cpu::*part;
+    } kProcesses[] = {{"server process", &Cpu::server},
+                      {"clients", &Cpu::clients},
+                      {"wineserver", &Cpu::wineserver},
+                      {"X server", &Cpu::xserver}};
+    std::vector<size_t> rounds;
+    std::vector<double> total;
+    for (size_t k = 0; k < mine.size() && k < base.size(); k++)
+        if (mine[k].PerMessage() > 0 && base[k].PerMessage() > 0) {
+            rounds.push_back(k);
+            total.push_back(mine[k].PerMessage());
+        }
+    if (rounds.empty())
+        return;
+    Variant whole = var;  // a process may well use less than the baseline's
+    whole.floored = false;
+    for (const auto& p : kProcesses) {
+        std::vector<double> part, basePart;
+        for (size_t k : rounds) {
+            part.push_back(mine[k].PerMessage(p.part));
+            basePart.push_back(base[k].PerMessage(p.part));
+        }
+        char szFigure[64], szShare[64];
+        snprintf(szFigure, sizeof szFigure, "CPU per message: %s", p.name);
+        snprintf(szShare, sizeof szShare, "%.0f%% of its whole",
+                 100 * Summary(part).median / Summary(total).median);
+        auto unused = [](const std::vector<double>& x) { return std::count(x.begin(), x.end(), 0.0) > 0; };
+        if (!unused(part) && !unused(basePart)) {
+            Row(n, whole, szFigure, "us", 1, part, basePart, false, 0, szShare);
+            continue;
+        }
+        std::string name = FigureName(n, var, szFigure);
+        char szMeasured[32], szBaseline[32];
+        snprintf(szMeasured, sizeof szMeasured, "%.1f us", Summary(part).median);
+        snprintf(szBaseline, sizeof szBaseline, "%.1f us", Summary(basePart).median);
+        printf(g_rows ? "%s\t%s\t%s\t-\t-\t-\t%s; no ratio: under a clock tick in some runs\n"
+                      : "%-60s %13s %13s      -  -                   -                %s; no ratio: under a"
+                        " clock tick in some runs\n",
+               name.c_str(), szMeasured, szBaseline, szShare);
+    }
+}
+
+// What a part of the relay's work costs: round by round, the CPU per message
+// of the relay (shown or minimised) less that of the build without the
+// part, and that as a share of the relay's (the ratio column).
+static void PartRow(int n, const Variant& var, const std::vector<Result>& whole, const std::vector<Result>& without)
+{
+    std::vector<double> cost, share, all;
+    for (size_t k = 0; k < whole.size() && k < without.size(); k++) {
+        double w = whole[k].PerMessage(), o = without[k].PerMessage();
+        if (w > 0 && o > 0) {
+            cost.push_back(w - o);
+            share.push_back((w - o) / w);
+            all.push_back(w);
+        }
+    }
+    char szFigure[160];
+    snprintf(szFigure, sizeof szFigure, "relay, %d %s: part%s: %s", n, n == 1 ? "client" : "clients",
+             var.whole == MINIMISED ? ", minimised" : "", var.part.c_str());
+    if (cost.empty()) {
+        printf(g_rows ? "%s\t-\t-\t-\t-\t-\tevery run lost\n" : "%-60s %13s every run lost\n", szFigure, "-");
+        return;
+    }
+    Spread s = Summary(share);
+    char szCost[32], szWhole[32], szSpread[48];
+    snprintf(szCost, sizeof szCost, "%.1f us", Summary(cost).median);
+    snprintf(szWhole, sizeof szWhole, "%.1f us", Summary(all).median);
+    snprintf(szSpread, sizeof szSpread, "%.2f..%.2f%s", s.lo, s.hi, s.interval ? "" : " (range)");
+    const char* aim = var.whole == MINIMISED ? "share of the minimised relay's CPU per message"
+                                             : "share of the relay's CPU per message";
+    if (g_rows)
+        printf("%s\t%s\t%s\t%.2f\t%s\t-\t%s\n", szFigure, szCost, szWhole, s.median, szSpread, aim);
+    else
+        printf(kColumns, szFigure, szCost, szWhole, s.median, szSpread, "-", aim);
+}
+
 static void PrintRows(int n, const std::vector<Variant>& variants, const std::vector<Mode>& modes,
                       const Results& results, int runs)
 {
@@ -531,38 +622,22 @@ static void PrintRows(int n, const std::vector<Variant>& variants, const std::ve
     const std::vector<Result>& base = results[BURST][BASELINE];
     for (Mode mode : modes) {
         for (size_t v = 0; v < variants.size(); v++) {
-            if (v == BASELINE)
-                continue;
             const Variant& var = variants[v];
+            if (v == BASELINE || (mode == PACED && !var.part.empty()))
+                continue;
             const std::vector<Result>& mine = results[mode][v];
             std::string aim = v == RELAY ? "" : var.aim;
             if (mode == BURST && g_cpu) {
                 bool ruled = v == LOCK || v == MINIMISED;  // the relay's own work
                 Row(n, var, "CPU per message", "us", 1, Column(mine, PerMessage), Column(base, PerMessage),
                     false, ruled ? 1.10 : 0, aim + (ruled ? ": <= 1.10" : v == RELAY ? "parts below" : ""));
-                std::vector<double> all = Counted(Column(mine, PerMessage));
-                if (v == RELAY && !all.empty()) {
-                    static const struct {
-                        const char* name;
-                        double Cpu::*part;
-                    } kParts[] = {{"server process", &Cpu::server},
-                                  {"clients", &Cpu::clients},
-                                  {"wineserver", &Cpu::wineserver},
-                                  {"X server", &Cpu::xserver}};
-                    double total = Summary(all).median;
-                    for (const auto& p : kParts) {
-                        auto get = [&](const Result& r) { return r.PerMessage(p.part); };
-                        std::vector<double> part = Column(mine, get), counted = Counted(part);
-                        char szName[64], szAim[64];
-                        snprintf(szName, sizeof szName, "CPU per message: %s", p.name);
-                        snprintf(szAim, sizeof szAim, "%.0f%% of the relay's",
-                                 counted.empty() ? 0 : 100 * Summary(counted).median / total);
-                        Variant whole = var;  // a part may well cost less than the baseline's
-                        whole.floored = false;
-                        Row(n, whole, szName, "us", 1, part, Column(base, get), false, 0, szAim);
-                    }
-                }
+                if (!var.part.empty())
+                    PartRow(n, var, results[BURST][var.whole], mine);
+                else if (var.relay)
+                    ProcessRows(n, var, mine, base);
             }
+            if (!var.part.empty())
+                continue;
             aim = aim.empty() ? "context" : aim;
             if (mode == BURST) {
                 Row(n, var, "messages delivered", "/s", 0, Column(mine, [](const Result& r) { return r.throughput; }),
@@ -597,11 +672,11 @@ int main(int argc, char** argv)
     server.replace(server.rfind('\\') + 1, std::string::npos, "server.exe");
 
     std::vector<Variant> variants = {
-        {"", server, "", SW_SHOWNORMAL, true, true, ""},
-        {"baseline", self, "--baseline", SW_SHOWNORMAL, false, true, ""},
-        {"lock per client", self, "--lock", SW_SHOWNORMAL, false, true, "the rule's ceiling"},
-        {"all writes at once", self, "--at-once", SW_SHOWNORMAL, false, false, "without the order"},
-        {"minimised", server, "", SW_SHOWMINNOACTIVE, true, true, "no rows to repaint"},
+        {"", server, "", SW_SHOWNORMAL, true, true, "", "", -1},
+        {"baseline", self, "--baseline", SW_SHOWNORMAL, false, true, "", "", -1},
+        {"lock per client", self, "--lock", SW_SHOWNORMAL, false, true, "the rule's ceiling", "", -1},
+        {"all writes at once", self, "--at-once", SW_SHOWNORMAL, false, false, "without the order", "", -1},
+        {"minimised", server, "", SW_SHOWMINNOACTIVE, true, true, "no rows to repaint", "", -1},
     };
     int nRounds = 0, maxRounds = 0, length = 1;
     std::vector<int> counts;
@@ -626,10 +701,19 @@ int main(int argc, char** argv)
             std::string arg = argv[++a];
             size_t eq = arg.find('=');
             variants.push_back({arg.substr(0, eq), arg.substr(eq + 1), "", SW_SHOWNORMAL, true, true,
-                                "another build"});
+                                "another build", "", -1});
+        } else if ((!strcmp(argv[a], "--part") || !strcmp(argv[a], "--part-minimised")) && a + 1 < argc &&
+                   strchr(argv[a + 1], '=')) {
+            bool minimised = !strcmp(argv[a], "--part-minimised");
+            std::string arg = argv[++a], part = arg.substr(0, arg.find('='));
+            variants.push_back({(minimised ? "minimised, without " : "without ") + part,
+                                arg.substr(arg.find('=') + 1), "",
+                                (WORD)(minimised ? SW_SHOWMINNOACTIVE : SW_SHOWNORMAL), true, true,
+                                "the relay's other work", part, minimised ? MINIMISED : RELAY});
         } else {
             fprintf(stderr, "usage: relaybench [--cpu] [--rounds N] [--max-rounds M] [--clients 1,10,100]"
-                            " [--burst | --paced] [--length K] [--compare LABEL=PATH]... [--rows]\n");
+                            " [--burst | --paced] [--length K] [--compare LABEL=PATH]..."
+                            " [--part PART=PATH]... [--part-minimised PART=PATH]... [--rows]\n");
             return 2;
         }
     }
@@ -664,8 +748,9 @@ int main(int argc, char** argv)
              k++) {
             for (Mode mode : modes) {
                 for (int v : orders[k % square]) {
-                    results[mode][v].push_back(Run(variants[v], mode, n, mode == BURST ? burst : paced));
-                    runs++;
+                    bool run = mode == BURST || variants[v].part.empty();  // parts: bursts only
+                    results[mode][v].push_back(run ? Run(variants[v], mode, n, mode == BURST ? burst : paced) : kLost);
+                    runs += run;
                 }
             }
         }
