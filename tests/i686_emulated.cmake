@@ -144,7 +144,7 @@ foreach(spec IN LISTS specs)
   list_cases("${spec}" raw names)
   set(chosen)
   foreach(r n IN ZIP_LISTS raw names)
-    if(mode STREQUAL smoke OR only STREQUAL "all" OR n MATCHES "${only}")
+    if(mode STREQUAL "smoke" OR only STREQUAL "all" OR n MATCHES "${only}")
       list(APPEND chosen "${r}")
       # gtest_case.cmake prints "skipped" on its standard output (the case's
       # log goes to the error output) for a skipped case; the shell turns that
@@ -165,7 +165,7 @@ endforeach()
 set(run i686.emulated.${mode})
 add_test(${run} "${project_dir}/scripts/emulated-tests" "${shipped_tree}" "${results}" ${run_specs})
 set_tests_properties(${run} PROPERTIES FIXTURES_SETUP i686.emulated TIMEOUT 10800)
-if(mode STREQUAL smoke)
+if(mode STREQUAL "smoke")  # quoted: smoke is also the list above
   add_test(i686.emulated.others /bin/sh -c "echo 'the other i686 tests run in the emulated machine with ./test --i686-all'; exit 77")
   set_tests_properties(i686.emulated.others PROPERTIES SKIP_RETURN_CODE 77)
 endif()
