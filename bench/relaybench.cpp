@@ -530,7 +530,7 @@ static bool AllSettled(const Results& results, size_t nVariants)
 // Where a server.exe's CPU per message goes: its server process, the
 // clients, the wineserver and the X server, each beside the baseline's, over
 // the rounds in which both runs counted. A part that some runs do not use
-// at all (under a clock tick: the baseline's X server) has no ratio.
+// at all (the baseline's X server) has no ratio.
 static void ProcessRows(int n, const Variant& var, const std::vector<Result>& mine, const std::vector<Result>& base)
 {
     static const struct {
@@ -570,9 +570,9 @@ static void ProcessRows(int n, const Variant& var, const std::vector<Result>& mi
         char szMeasured[32], szBaseline[32];
         snprintf(szMeasured, sizeof szMeasured, "%.1f us", Summary(part).median);
         snprintf(szBaseline, sizeof szBaseline, "%.1f us", Summary(basePart).median);
-        printf(g_rows ? "%s\t%s\t%s\t-\t-\t-\t%s; no ratio: under a clock tick in some runs\n"
-                      : "%-60s %13s %13s      -  -                   -                %s; no ratio: under a"
-                        " clock tick in some runs\n",
+        printf(g_rows ? "%s\t%s\t%s\t-\t-\t-\t%s; no ratio: none in some runs\n"
+                      : "%-60s %13s %13s      -  -                   -                %s; no ratio: none in"
+                        " some runs\n",
                name.c_str(), szMeasured, szBaseline, szShare);
     }
 }
