@@ -434,7 +434,14 @@ static std::vector<std::vector<int>> BalancedOrders(int k)
 
 static bool g_rows;  // tab-separated rows for bench/all, else columns
 
-static const char kColumns[] = "%-60s %13s %13s %6.2f  %-19s %-16s %s\n";
+// One row of the table: tab-separated for bench/all (--rows), else in
+// columns; "-" for a field without a value.
+static void PrintRow(const std::string& figure, const char* measured, const char* baseline, const char* ratio,
+                     const char* spread, const char* settled, const std::string& aim)
+{
+    printf(g_rows ? "%s\t%s\t%s\t%s\t%s\t%s\t%s\n" : "%-60s %13s %13s %6s  %-19s %-16s %s\n", figure.c_str(),
+           measured, baseline, ratio, spread, settled, aim.c_str());
+}
 
 static std::vector<double> Counted(const std::vector<double>& x)
 {
@@ -445,11 +452,12 @@ static std::vector<double> Counted(const std::vector<double>& x)
     return counted;
 }
 
-static std::string FigureName(int n, const Variant& v, const char* figure)
+// "relay, N clients: LABEL: FIGURE" (no LABEL for the relay itself).
+static std::string FigureName(int n, const std::string& label, const char* figure)
 {
-    char sz[128];
-    snprintf(sz, sizeof sz, "relay, %d %s: %s%s%s", n, n == 1 ? "client" : "clients", v.label.c_str(),
-             v.label.empty() ? "" : ": ", figure);
+    char sz[160];
+    snprintf(sz, sizeof sz, "relay, %d %s: %s%s%s", n, n == 1 ? "client" : "clients", label.c_str(),
+             label.empty() ? "" : ": ", figure);
     return sz;
 }
 
@@ -464,19 +472,18 @@ static void Row(int n, const Variant& v, const char* figure, const char* unit, i
                 bool higherIsBetter, double aimRatio, const std::string& aim)
 {
     std::vector<double> ratios = Ratios(measured, baseline);
-    std::string name = FigureName(n, v, figure);
+    std::string name = FigureName(n, v.label, figure);
     if (ratios.empty()) {
         // Every run lost, or a part that the baseline does not use at all.
         std::vector<double> counted = Counted(measured);
         char sz[32] = "-";
         if (!counted.empty())
             snprintf(sz, sizeof sz, "%.*f %s", digits, Summary(counted).median, unit);
-        const char* why = counted.empty() ? "every run lost" : "none in the baseline";
-        printf(g_rows ? "%s\t%s\t-\t-\t-\t-\t%s\n" : "%-60s %13s %s\n", name.c_str(), sz, why);
+        PrintRow(name, sz, "-", "-", "-", "-", counted.empty() ? "every run lost" : "none in the baseline");
         return;
     }
     Spread r = Summary(ratios);
-    char szMeasured[32], szBaseline[32], szSpread[48], szSettled[24];
+    char szMeasured[32], szBaseline[32], szRatio[16], szSpread[48], szSettled[24];
     snprintf(szMeasured, sizeof szMeasured, "%.*f %s", digits, Summary(Counted(measured)).median, unit);
     snprintf(szBaseline, sizeof szBaseline, "%.*f %s", digits, Summary(Counted(baseline)).median, unit);
     SpreadText(r, szSpread, sizeof szSpread);
@@ -494,8 +501,8 @@ static void Row(int n, const Variant& v, const char* figure, const char* unit, i
     // a figure better than the baseline's is the noise of the run.
     if (v.floored && (higherIsBetter ? r.median > 1 : r.median < 1))
         note += "; better than its floor: noise";
-    printf(g_rows ? "%s\t%s\t%s\t%.2f\t%s\t%s\t%s\n" : kColumns, name.c_str(), szMeasured,
-           szBaseline, r.median, szSpread, szSettled, note.c_str());
+    snprintf(szRatio, sizeof szRatio, "%.2f", r.median);
+    PrintRow(name, szMeasured, szBaseline, szRatio, szSpread, szSettled, note);
 }
 
 // The figure of every round of one variant.
@@ -566,14 +573,11 @@ static void ProcessRows(int n, const Variant& var, const std::vector<Result>& mi
             Row(n, whole, szFigure, "us", 1, part, basePart, false, 0, szShare);
             continue;
         }
-        std::string name = FigureName(n, var, szFigure);
         char szMeasured[32], szBaseline[32];
         snprintf(szMeasured, sizeof szMeasured, "%.1f us", Summary(part).median);
         snprintf(szBaseline, sizeof szBaseline, "%.1f us", Summary(basePart).median);
-        printf(g_rows ? "%s\t%s\t%s\t-\t-\t-\t%s; no ratio: none in some runs\n"
-                      : "%-60s %13s %13s      -  -                   -                %s; no ratio: none in"
-                        " some runs\n",
-               name.c_str(), szMeasured, szBaseline, szShare);
+        PrintRow(FigureName(n, var.label, szFigure), szMeasured, szBaseline, "-", "-", "-",
+                 std::string(szShare) + "; no ratio: none in some runs");
     }
 }
 
@@ -591,34 +595,28 @@ static void PartRow(int n, const Variant& var, const std::vector<Result>& whole,
             all.push_back(w);
         }
     }
-    char szFigure[160];
-    snprintf(szFigure, sizeof szFigure, "relay, %d %s: part%s: %s", n, n == 1 ? "client" : "clients",
-             var.whole == MINIMISED ? ", minimised" : "", var.part.c_str());
+    std::string figure = FigureName(n, var.whole == MINIMISED ? "part, minimised" : "part", var.part.c_str());
     if (cost.empty()) {
-        printf(g_rows ? "%s\t-\t-\t-\t-\t-\tevery run lost\n" : "%-60s %13s every run lost\n", szFigure, "-");
+        PrintRow(figure, "-", "-", "-", "-", "-", "every run lost");
         return;
     }
     Spread s = Summary(share);
-    char szCost[32], szWhole[32], szSpread[48];
+    char szCost[32], szWhole[32], szShare[16], szSpread[48];
     snprintf(szCost, sizeof szCost, "%.1f us", Summary(cost).median);
     snprintf(szWhole, sizeof szWhole, "%.1f us", Summary(all).median);
+    snprintf(szShare, sizeof szShare, "%.2f", s.median);
     snprintf(szSpread, sizeof szSpread, "%.2f..%.2f%s", s.lo, s.hi, s.interval ? "" : " (range)");
-    const char* aim = var.whole == MINIMISED ? "share of the minimised relay's CPU per message"
-                                             : "share of the relay's CPU per message";
-    if (g_rows)
-        printf("%s\t%s\t%s\t%.2f\t%s\t-\t%s\n", szFigure, szCost, szWhole, s.median, szSpread, aim);
-    else
-        printf(kColumns, szFigure, szCost, szWhole, s.median, szSpread, "-", aim);
+    PrintRow(figure, szCost, szWhole, szShare, szSpread, "-",
+             var.whole == MINIMISED ? "share of the minimised relay's CPU per message"
+                                    : "share of the relay's CPU per message");
 }
 
 static void PrintRows(int n, const std::vector<Variant>& variants, const std::vector<Mode>& modes,
                       const Results& results, int runs)
 {
-    if (g_rows)
-        printf("relay, %d %s: runs that stalled\t%d of %d\t-\t-\t-\t-\t-\n", n,
-               n == 1 ? "client" : "clients", g_stalls, runs);
-    else
-        printf("%-60s %d of %d runs\n", "runs that stalled", g_stalls, runs);
+    char szStalls[32];
+    snprintf(szStalls, sizeof szStalls, "%d of %d", g_stalls, runs);
+    PrintRow(FigureName(n, "", "runs that stalled"), szStalls, "-", "-", "-", "-", "-");
     const std::vector<Result>& base = results[BURST][BASELINE];
     for (Mode mode : modes) {
         for (size_t v = 0; v < variants.size(); v++) {
