@@ -29,9 +29,9 @@ wine_env() {  # $1 = prefix directory
 # message that tells the way says why (no32_reason).
 no32_reason() {
   if [ -n "${WIN32DEMOS_EMULATED:-}" ]; then
-    echo "WIN32DEMOS_EMULATED is set (this machine's kernel is not asked)"
+    echo "WIN32DEMOS_EMULATED is set"
   else
-    echo "this machine's kernel runs no 32-bit code"
+    echo "this machine's kernel runs no 32-bit code, which Wine's WoW64 mode needs"
   fi
 }
 
