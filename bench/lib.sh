@@ -14,6 +14,7 @@ bench_session() {
   else
     session_start "$BENCH_PREFIX" >/dev/null
     trap 'session_stop "$BENCH_PREFIX"' EXIT
+    guard_session "$BENCH_PREFIX" $$ >/dev/null  # for a run killed outright
   fi
 }
 

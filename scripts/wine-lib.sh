@@ -284,6 +284,14 @@ session_guard() {  # $1 = prefix, $2 = a process id: stops the prefix's
   session_stop "$1"
 }
 
+guard_session() {  # $1 = prefix, $2 = the process whose session it is:
+  # session_guard in a session (and process group) of its own, so that no
+  # signal to that process's group ends it; prints the guard's id
+  setsid bash -c '. "$0"; session_guard "$1" "$2"' "$ROOT/scripts/wine-lib.sh" "$1" "$2" \
+    </dev/null >/dev/null 2>&1 &
+  echo $!
+}
+
 session_display() {  # $1 = prefix; prints the session's DISPLAY
   sed -n 's/^DISPLAY=//p' "$(session_file "$1")"
 }
