@@ -1,21 +1,44 @@
-# Sourced by bench/all and bench/run (after scripts/wine-lib.sh): the
-# benchmarks' Wine session, Windows paths, and the relay's parts.
+# Sourced by the bench scripts (after scripts/wine-lib.sh): the benchmarks'
+# Wine prefix and rounds, Windows paths, and the relay's parts.
 . "$ROOT/scripts/textput.sh"  # count_in, replace_in
 
-# One virtual display and wineserver for every timing, in a prefix of the
-# benchmarks' own, so that a test run or a ./run beside them shares neither.
-# Started unless another benchmark run has it (then said), and stopped when
-# the script ends.
+# The benchmarks' Wine prefix, which a test run or a ./run beside them does
+# not share. A benchmark run has it to itself (one run at a time: a second
+# one says so and stops), and runs each round of a benchmark in a Wine
+# session of its own (bench_rounds).
 BENCH_PREFIX=$PWD/build/x86_64/bench-wine
-bench_session() {
+bench_lock() {
   unset DISPLAY
-  if session_alive "$BENCH_PREFIX"; then
-    echo "bench: another benchmark run has the benchmarks' display: the timings share it" >&2
-  else
-    session_start "$BENCH_PREFIX" >/dev/null
-    trap 'session_stop "$BENCH_PREFIX"' EXIT
-    guard_session "$BENCH_PREFIX" $$ >/dev/null  # for a run killed outright
-  fi
+  mkdir -p "${BENCH_PREFIX%/*}"
+  exec 9>"$BENCH_PREFIX.lock"
+  # A few seconds' wait: the session guard of a run that has just ended may
+  # still hold a copy for a second.
+  flock -w 5 9 || {
+    echo "bench: another benchmark run has the benchmarks' Wine prefix ($BENCH_PREFIX): one run at a time" >&2
+    exit 1
+  }
+  # Left by a run that was killed outright before its guard ended it.
+  ! session_alive "$BENCH_PREFIX" || session_stop "$BENCH_PREFIX"
+}
+
+# bench_rounds NAME COMMAND...: runs a benchmark with --state (bench/rounds.h)
+# until it asks for no more rounds, each process on a virtual display and a
+# wineserver of its own that start with it and end with it (scripts/winerun
+# makes them for a run where none is up). So every round starts with a
+# fresh session, and what one session carries is in the rounds' spread.
+# COMMAND's last argument is followed by --state and the rounds' file,
+# build/bench-rounds/NAME.txt, made anew.
+bench_rounds() {
+  local name=$1 state=build/bench-rounds/$1.txt rc i; shift
+  mkdir -p build/bench-rounds
+  rm -f "$state"
+  for ((i = 1; i <= 1000; i++)); do
+    rc=0
+    "$@" --state "$(winpath "$state")" 9>&- || rc=$?
+    ((rc == 10)) || return "$rc"  # 10: another round, please
+  done
+  echo "bench: the $name benchmark still asked for another round after 1000 rounds" >&2
+  return 1
 }
 
 winpath() { local p; p=$(realpath "$1"); echo "Z:${p//\//\\}"; }

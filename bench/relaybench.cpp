@@ -44,7 +44,8 @@
 // rounds with the median's 95 % interval and whether it settled (spread.h).
 //   relaybench [--cpu] [--rounds N] [--max-rounds M] [--clients 1,10,100]
 //              [--burst | --paced] [--length K] [--compare LABEL=PATH]...
-//              [--part PART=PATH]... [--part-minimised PART=PATH]... [--rows]
+//              [--part PART=PATH]... [--part-minimised PART=PATH]... [--state FILE]
+//              [--rows]
 //   --cpu        ask the CPU clock on the standard streams (bench/cpuclock.sh)
 //   --rounds N   rounds (default: whole squares, at least 8 rounds; 10 for
 //                the 5 variants, 12 with one --compare; a multiple of the
@@ -54,6 +55,7 @@
 //   --length K   K times the messages of each run (default 1: one to a few
 //                seconds a run on a quiet machine); on two cores a run four
 //                times longer varies between rounds as much
+//   --state FILE one round a process (rounds.h)
 //   --rows       tab-separated rows (figure, measured, baseline, ratio,
 //                interval, settled, aim) for bench/all
 //   relaybench --baseline | --lock | --at-once (internal): the baseline servers
@@ -68,6 +70,7 @@
 #include <vector>
 
 #include "cpuclock.h"
+#include "rounds.h"
 #include "spread.h"
 
 constexpr DWORD kBuf = 1000, kSize = 100;
@@ -612,10 +615,10 @@ static void PartRow(int n, const Variant& var, const std::vector<Result>& whole,
 }
 
 static void PrintRows(int n, const std::vector<Variant>& variants, const std::vector<Mode>& modes,
-                      const Results& results, int runs)
+                      const Results& results, int runs, int stalls)
 {
     char szStalls[32];
-    snprintf(szStalls, sizeof szStalls, "%d of %d", g_stalls, runs);
+    snprintf(szStalls, sizeof szStalls, "%d of %d", stalls, runs);
     PrintRow(FigureName(n, "", "runs that stalled"), szStalls, "-", "-", "-", "-", "-");
     const std::vector<Result>& base = results[BURST][BASELINE];
     for (Mode mode : modes) {
@@ -677,6 +680,7 @@ int main(int argc, char** argv)
         {"minimised", server, "", SW_SHOWMINNOACTIVE, true, true, "no rows to repaint", "", -1},
     };
     int nRounds = 0, maxRounds = 0, length = 1;
+    const char* state = NULL;
     std::vector<int> counts;
     std::vector<Mode> modes = {BURST, PACED};
     for (int a = 1; a < argc; a++) {
@@ -688,6 +692,8 @@ int main(int argc, char** argv)
             nRounds = std::max(1, atoi(argv[++a]));
         } else if (!strcmp(argv[a], "--max-rounds") && a + 1 < argc) {
             maxRounds = std::max(1, atoi(argv[++a]));
+        } else if (!strcmp(argv[a], "--state") && a + 1 < argc) {
+            state = argv[++a];
         } else if (!strcmp(argv[a], "--length") && a + 1 < argc) {
             length = std::max(1, atoi(argv[++a]));
         } else if (!strcmp(argv[a], "--clients") && a + 1 < argc) {
@@ -711,7 +717,7 @@ int main(int argc, char** argv)
         } else {
             fprintf(stderr, "usage: relaybench [--cpu] [--rounds N] [--max-rounds M] [--clients 1,10,100]"
                             " [--burst | --paced] [--length K] [--compare LABEL=PATH]..."
-                            " [--part PART=PATH]... [--part-minimised PART=PATH]... [--rows]\n");
+                            " [--part PART=PATH]... [--part-minimised PART=PATH]... [--state FILE] [--rows]\n");
             return 2;
         }
     }
@@ -723,27 +729,54 @@ int main(int argc, char** argv)
         nRounds = (8 + square - 1) / square * square;
     maxRounds = std::max(maxRounds, nRounds);
     bool primary = g_cpu && modes[0] == BURST;  // the CPU per message decides when to stop
-    if (!g_rows) {
-        printf("relay of %lu-byte messages, every client sending, every client receiving all;"
-               " %d rounds (%d orders)", kSize, nRounds, square);
-        if (primary && maxRounds > nRounds)
-            printf(", then a square more until every CPU figure settles, up to %d", maxRounds);
-        printf("; runs of length %d\n" "%-60s %13s %13s %6s  %-19s %-16s %s\n", length, "figure",
-               "measured", "baseline", "ratio", "95% interval", "settled (rounds)", "aim");
-    }
+
+    // A round's record: its client count, runs and stalls, then each mode's
+    // result of every variant.
+    constexpr size_t kFields = 8;
+    size_t recordSize = 3 + modes.size() * variants.size() * kFields;
+    std::vector<std::vector<double>> saved;
+    if (state)
+        saved = ReadRounds(state);
+    struct Count {
+        int n, runs, stalls;
+        Results results;
+    };
+    std::vector<Count> done;
+    bool ran = false;  // a round in this process
     for (int n : counts) {
         n = std::clamp(n, 1, (int)kMaxClients);
+        Count c{n, 0, 0, Results(2, std::vector<std::vector<Result>>(variants.size()))};
+        Results& results = c.results;
+        int k = 0;
+        for (const std::vector<double>& round : saved) {
+            if (round.size() != recordSize) {
+                fprintf(stderr, "relaybench: %s holds other rounds than these\n", state);
+                return 1;
+            }
+            if ((int)round[0] != n)
+                continue;
+            c.runs += (int)round[1];
+            c.stalls += (int)round[2];
+            const double* x = &round[3];
+            for (Mode mode : modes)
+                for (std::vector<Result>& column : results[mode]) {
+                    column.push_back({x[0], x[1], x[2], {x[3], x[4], x[5], x[6]}, (long)x[7]});
+                    x += kFields;
+                }
+            k++;
+        }
         // Messages per client: at length 1, a run of one to a few seconds on a
         // quiet machine.
         int burst = (n == 1 ? 5000 : n <= 10 ? 200 : 3) * length;
         int paced = (n == 1 ? 2000 : n <= 10 ? 100 : 3) * length;
-        Results results(2, std::vector<std::vector<Result>>(variants.size()));
-        g_stalls = 0;
-        int runs = 0;
         // Whole squares: the rounds stay balanced whenever they stop.
-        for (int k = 0; k < nRounds || (primary && k < maxRounds &&
-                                         (k % square || !AllSettled(results, variants.size())));
+        for (; k < nRounds || (primary && k < maxRounds && (k % square || !AllSettled(results, variants.size())));
              k++) {
+            if (state && ran)
+                return kAnotherRound;
+            ran = true;
+            int runs = 0;
+            g_stalls = 0;
             for (Mode mode : modes) {
                 for (int v : orders[k % square]) {
                     bool run = mode == BURST || variants[v].part.empty();  // parts: bursts only
@@ -751,8 +784,33 @@ int main(int argc, char** argv)
                     runs += run;
                 }
             }
+            c.runs += runs;
+            c.stalls += g_stalls;
+            std::vector<double> record = {(double)n, (double)runs, (double)g_stalls};
+            for (Mode mode : modes)
+                for (const std::vector<Result>& column : results[mode]) {
+                    const Result& x = column.back();
+                    record.insert(record.end(), {x.throughput, x.p50, x.p99, x.cpu.server, x.cpu.clients,
+                                                 x.cpu.wineserver, x.cpu.xserver, (double)x.delivered});
+                }
+            if (state && !AddRound(state, record)) {
+                fprintf(stderr, "relaybench: cannot write %s\n", state);
+                return 1;
+            }
         }
-        PrintRows(n, variants, modes, results, runs);
+        done.push_back(std::move(c));
     }
+
+    if (!g_rows) {
+        printf("relay of %lu-byte messages, every client sending, every client receiving all;"
+               " %d rounds (%d orders)", kSize, nRounds, square);
+        if (primary && maxRounds > nRounds)
+            printf(", then a square more until every CPU figure settles, up to %d", maxRounds);
+        printf("; runs of length %d%s\n" "%-60s %13s %13s %6s  %-19s %-16s %s\n", length,
+               state ? "; a round a process" : "", "figure", "measured", "baseline", "ratio", "95% interval",
+               "settled (rounds)", "aim");
+    }
+    for (const Count& c : done)
+        PrintRows(c.n, variants, modes, c.results, c.runs, c.stalls);
     return 0;
 }

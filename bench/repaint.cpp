@@ -10,8 +10,10 @@
 // whether it settled are printed (spread.h), with --rows as one
 // tab-separated row (figure, after 1000, after 1, ratio, interval, settled,
 // aim) for bench/all. Beyond the first rounds, two more at a time until the
-// ratio settles, up to --max-rounds.
-//   repaint_bench [--rounds N] [--max-rounds M] [--rows]   (default 8 rounds)
+// ratio settles, up to --max-rounds. With --state FILE, one round a process
+// (rounds.h).
+//   repaint_bench [--rounds N] [--max-rounds M] [--state FILE] [--rows]
+//   (default 8 rounds)
 #include <windows.h>
 
 #include <algorithm>
@@ -20,6 +22,7 @@
 #include <cstring>
 #include <vector>
 
+#include "rounds.h"
 #include "shapes.h"
 #include "spread.h"
 
@@ -66,6 +69,7 @@ int main(int argc, char** argv)
 {
     int rounds = 8, maxRounds = 0;
     bool rows = false;
+    const char* state = NULL;
     for (int a = 1; a < argc; a++) {
         if (!strcmp(argv[a], "--rows"))
             rows = true;
@@ -73,6 +77,8 @@ int main(int argc, char** argv)
             rounds = std::max(1, atoi(argv[++a]));
         else if (!strcmp(argv[a], "--max-rounds") && a + 1 < argc)
             maxRounds = atoi(argv[++a]);
+        else if (!strcmp(argv[a], "--state") && a + 1 < argc)
+            state = argv[++a];
     }
     maxRounds = std::max(maxRounds, rounds);
 
@@ -91,9 +97,24 @@ int main(int argc, char** argv)
     CreateCanvas(hWnd);
     CreatePens(RGB(255, 0, 0));
 
-    TimeAfter(hWnd, 1);  // warm up
     std::vector<double> after1, after1000, ratios;
-    for (int r = 0; r < rounds || (r < maxRounds && (r % 2 || !Summary(ratios).Settled())); r++) {
+    if (state)
+        for (const std::vector<double>& round : ReadRounds(state)) {
+            if (round.size() != 2) {
+                fprintf(stderr, "repaint_bench: %s holds other rounds than these\n", state);
+                return 1;
+            }
+            after1.push_back(round[0]);
+            after1000.push_back(round[1]);
+            ratios.push_back(round[1] / round[0]);
+        }
+    bool ran = false;  // a round in this process
+    for (int r = (int)ratios.size(); r < rounds || (r < maxRounds && (r % 2 || !Summary(ratios).Settled())); r++) {
+        if (state && ran)
+            return kAnotherRound;
+        if (!ran)
+            TimeAfter(hWnd, 1);  // warm up
+        ran = true;
         double t1, t1000;
         if (r % 2) {
             t1000 = TimeAfter(hWnd, 1000);
@@ -105,6 +126,10 @@ int main(int argc, char** argv)
         after1.push_back(t1);
         after1000.push_back(t1000);
         ratios.push_back(t1000 / t1);
+        if (state && !AddRound(state, {t1, t1000})) {
+            fprintf(stderr, "repaint_bench: cannot write %s\n", state);
+            return 1;
+        }
     }
     Spread r = Summary(ratios);
     char szSpread[48], szSettled[24];

@@ -28,13 +28,14 @@
 // window is polled every millisecond from here, which is the resolution.
 // barewin.exe among the programs is timed as the others: its ratio, about
 // 1, shows the noise of the run.
-//   startbench [--cpu] [--rounds N] [--max-rounds M] [--rows] PROGRAM.exe...
-//              [--comctl PROGRAM.exe...]
+//   startbench [--cpu] [--rounds N] [--max-rounds M] [--state FILE] [--rows]
+//              PROGRAM.exe... [--comctl PROGRAM.exe...]
 //   --cpu           ask the CPU clock on the standard streams
 //   --rounds N      timed runs of each program and as many of barewin
 //                   (default 9)
 //   --max-rounds M  then two rounds more at a time until every program's CPU
 //                   ratio has settled, up to M rounds
+//   --state FILE    one round a process (rounds.h)
 //   --comctl        the programs after it load the common controls
 //   --rows          tab-separated rows (figure, program, barewin, ratio,
 //                   interval, settled, aim)
@@ -47,6 +48,7 @@
 #include <vector>
 
 #include "cpuclock.h"
+#include "rounds.h"
 #include "spread.h"
 
 constexpr double kAim = 1.2;        // program / barewin
@@ -156,6 +158,7 @@ int main(int argc, char** argv)
 {
     int rounds = 9, maxRounds = 0;
     bool rows = false, comctl = false;
+    const char* state = NULL;
     char dir[MAX_PATH];
     GetModuleFileNameA(NULL, dir, MAX_PATH);
     *strrchr(dir, '\\') = '\0';
@@ -171,6 +174,8 @@ int main(int argc, char** argv)
             rounds = std::max(1, atoi(argv[++i]));
         else if (!strcmp(argv[i], "--max-rounds") && i + 1 < argc)
             maxRounds = atoi(argv[++i]);
+        else if (!strcmp(argv[i], "--state") && i + 1 < argc)
+            state = argv[++i];
         else if (!strcmp(argv[i], "--rows"))
             rows = true;
         else if (!strcmp(argv[i], "--cpu"))
@@ -183,44 +188,71 @@ int main(int argc, char** argv)
         }
     }
     if (programs.empty()) {
-        fprintf(stderr, "usage: startbench [--cpu] [--rounds N] [--max-rounds M] [--rows] PROGRAM.exe..."
-                        " [--comctl PROGRAM.exe...]\n");
+        fprintf(stderr, "usage: startbench [--cpu] [--rounds N] [--max-rounds M] [--state FILE] [--rows]"
+                        " PROGRAM.exe... [--comctl PROGRAM.exe...]\n");
         return 2;
     }
     // barewin with the common controls against barewin: what loading them costs.
     programs.push_back({"barewin --comctl", bareComctl, bare, {}, {}, {}, {}});
     maxRounds = std::max(maxRounds, rounds);
 
-    // One untimed run of each first: the files come into memory.
-    TimeFirstPaint(bare);
-    TimeFirstPaint(bareComctl);
-    for (const Program& p : programs)
-        TimeFirstPaint(p.cmd);
+    // A round's record: each program's figures and its barewin run's.
+    if (state)
+        for (const std::vector<double>& round : ReadRounds(state)) {
+            if (round.size() != 4 * programs.size()) {
+                fprintf(stderr, "startbench: %s holds other rounds than these\n", state);
+                return 1;
+            }
+            for (size_t i = 0; i < programs.size(); i++) {
+                programs[i].ms.push_back(round[4 * i]);
+                programs[i].bareMs.push_back(round[4 * i + 1]);
+                programs[i].cpu.push_back(round[4 * i + 2]);
+                programs[i].bareCpu.push_back(round[4 * i + 3]);
+            }
+        }
 
     // Round by round, each program beside a barewin run, in turns first;
     // two rounds at a time beyond the first ones, so that each goes first
     // as often.
-    bool failed = false;
-    int r = 0;
+    bool ran = false;  // a round in this process
+    int r = (int)programs[0].ms.size();
     for (; r < rounds || (g_cpu && r < maxRounds && (r % 2 || !AllSettled(programs))); r++) {
+        if (state && ran)
+            return kAnotherRound;
+        if (!ran) {
+            // One untimed run of each first: the files come into memory.
+            TimeFirstPaint(bare);
+            TimeFirstPaint(bareComctl);
+            for (const Program& p : programs)
+                TimeFirstPaint(p.cmd);
+        }
+        ran = true;
+        std::vector<double> record;
         for (Program& p : programs) {
             Start run[2];  // program, barewin
             for (int k = 0; k < 2; k++) {
                 bool isBare = (k == 0) == (r % 2 == 0);
                 run[isBare] = TimeFirstPaint(isBare ? p.bare : p.cmd);
-                if (run[isBare].ms < 0) {
+                if (run[isBare].ms < 0)
                     fprintf(stderr, "startbench: no first paint from %s\n",
                             (isBare ? p.bare : p.cmd).c_str());
-                    failed = true;
-                }
             }
             bool lost = run[0].ms < 0 || run[1].ms < 0;  // the round is lost for this program
             p.ms.push_back(lost ? 0 : run[0].ms);
             p.bareMs.push_back(lost ? 0 : run[1].ms);
             p.cpu.push_back(lost ? 0 : run[0].cpu);
             p.bareCpu.push_back(lost ? 0 : run[1].cpu);
+            record.insert(record.end(), {p.ms.back(), p.bareMs.back(), p.cpu.back(), p.bareCpu.back()});
+        }
+        if (state && !AddRound(state, record)) {
+            fprintf(stderr, "startbench: cannot write %s\n", state);
+            return 1;
         }
     }
+    // A lost round is a run without a first paint, in this process or before.
+    bool failed = false;
+    for (const Program& p : programs)
+        failed = failed || std::count(p.ms.begin(), p.ms.end(), 0.0) > 0;
 
     if (!rows)
         printf("start-up to first paint, %d rounds: medians of each program's runs and of its barewin"
