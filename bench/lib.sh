@@ -34,7 +34,7 @@ bench_rounds() {
   rm -f "$state"
   for ((i = 1; i <= 1000; i++)); do
     rc=0
-    "$@" --state "$(winpath "$state")" 9>&- || rc=$?
+    "$@" --state "$(winpath "$state")" 9>&- | tr -d '\r' || rc=$?
     ((rc == 10)) || return "$rc"  # 10: another round, please
   done
   echo "bench: the $name benchmark still asked for another round after 1000 rounds" >&2

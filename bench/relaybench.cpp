@@ -57,7 +57,7 @@
 //                times longer varies between rounds as much
 //   --state FILE one round a process (rounds.h)
 //   --rows       tab-separated rows (figure, measured, baseline, ratio,
-//                interval, settled, aim) for bench/all
+//                interval, settled, aim, the rounds' ratios) for bench/all
 //   relaybench --baseline | --lock | --at-once (internal): the baseline servers
 #include <windows.h>
 
@@ -437,13 +437,18 @@ static std::vector<std::vector<int>> BalancedOrders(int k)
 
 static bool g_rows;  // tab-separated rows for bench/all, else columns
 
-// One row of the table: tab-separated for bench/all (--rows), else in
-// columns; "-" for a field without a value.
+// One row of the table: tab-separated for bench/all (--rows), with the
+// rounds' ratios last, else in columns; "-" for a field without a value.
 static void PrintRow(const std::string& figure, const char* measured, const char* baseline, const char* ratio,
-                     const char* spread, const char* settled, const std::string& aim)
+                     const char* spread, const char* settled, const std::string& aim,
+                     const std::vector<double>& rounds = {})
 {
-    printf(g_rows ? "%s\t%s\t%s\t%s\t%s\t%s\t%s\n" : "%-60s %13s %13s %6s  %-19s %-16s %s\n", figure.c_str(),
-           measured, baseline, ratio, spread, settled, aim.c_str());
+    if (g_rows)
+        printf("%s\t%s\t%s\t%s\t%s\t%s\t%s\t%s\n", figure.c_str(), measured, baseline, ratio, spread, settled,
+               aim.c_str(), RoundsText(rounds).c_str());
+    else
+        printf("%-60s %13s %13s %6s  %-19s %-16s %s\n", figure.c_str(), measured, baseline, ratio, spread, settled,
+               aim.c_str());
 }
 
 static std::vector<double> Counted(const std::vector<double>& x)
@@ -505,7 +510,7 @@ static void Row(int n, const Variant& v, const char* figure, const char* unit, i
     if (v.floored && (higherIsBetter ? r.median > 1 : r.median < 1))
         note += "; better than its floor: noise";
     snprintf(szRatio, sizeof szRatio, "%.2f", r.median);
-    PrintRow(name, szMeasured, szBaseline, szRatio, szSpread, szSettled, note);
+    PrintRow(name, szMeasured, szBaseline, szRatio, szSpread, szSettled, note, ratios);
 }
 
 // The figure of every round of one variant.
@@ -611,7 +616,8 @@ static void PartRow(int n, const Variant& var, const std::vector<Result>& whole,
     snprintf(szSpread, sizeof szSpread, "%.2f..%.2f%s", s.lo, s.hi, s.interval ? "" : " (range)");
     PrintRow(figure, szCost, szWhole, szShare, szSpread, "-",
              var.whole == MINIMISED ? "share of the minimised relay's CPU per message"
-                                    : "share of the relay's CPU per message");
+                                    : "share of the relay's CPU per message",
+             share);
 }
 
 static void PrintRows(int n, const std::vector<Variant>& variants, const std::vector<Mode>& modes,

@@ -9,7 +9,7 @@
 // ratio is taken within each round; the median with its 95 % interval and
 // whether it settled are printed (spread.h), with --rows as one
 // tab-separated row (figure, after 1000, after 1, ratio, interval, settled,
-// aim) for bench/all. Beyond the first rounds, two more at a time until the
+// aim, the rounds' ratios) for bench/all. Beyond the first rounds, two more at a time until the
 // ratio settles, up to --max-rounds. With --state FILE, one round a process
 // (rounds.h).
 //   repaint_bench [--rounds N] [--max-rounds M] [--state FILE] [--rows]
@@ -136,8 +136,9 @@ int main(int argc, char** argv)
     SpreadText(r, szSpread, sizeof szSpread);
     SettledText(r, szSettled, sizeof szSettled);
     if (rows) {
-        printf("repaint after 1000 shape commands / after 1\t%.1f us\t%.1f us\t%.2f\t%s\t%s\tabout 1\n",
-               Summary(after1000).median, Summary(after1).median, r.median, szSpread, szSettled);
+        printf("repaint after 1000 shape commands / after 1\t%.1f us\t%.1f us\t%.2f\t%s\t%s\tabout 1\t%s\n",
+               Summary(after1000).median, Summary(after1).median, r.median, szSpread, szSettled,
+               RoundsText(ratios).c_str());
     } else {
         printf("repaint after    1 shape command:  %8.1f us (median of %d rounds)\n",
                Summary(after1).median, r.rounds);

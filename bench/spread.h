@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <string>
 #include <vector>
 
 constexpr double kSettled = 0.10;  // the interval's farther end from the median
@@ -78,4 +79,17 @@ inline const char* SettledText(const Spread& s, char* buf, size_t cb)
 {
     snprintf(buf, cb, "%s (%d)", s.Settled() ? "settled" : "no", s.rounds);
     return buf;
+}
+
+// The rounds' figures, "x1 x2 ...": the last field of a row for bench/all,
+// which bench/compare reads to set two runs side by side.
+inline std::string RoundsText(const std::vector<double>& v)
+{
+    std::string text;
+    char sz[32];
+    for (double x : v) {
+        snprintf(sz, sizeof sz, "%s%.4f", text.empty() ? "" : " ", x);
+        text += sz;
+    }
+    return text;
 }

@@ -38,7 +38,7 @@
 //   --state FILE    one round a process (rounds.h)
 //   --comctl        the programs after it load the common controls
 //   --rows          tab-separated rows (figure, program, barewin, ratio,
-//                   interval, settled, aim)
+//                   interval, settled, aim, the rounds' ratios)
 #include <windows.h>
 
 #include <algorithm>
@@ -150,8 +150,12 @@ static void Row(bool rows, const Program& p, const char* figure, const std::vect
     else
         snprintf(szAim, sizeof szAim, "<= %.1f%s%s", kAim, r.median > kAim ? ", OVER" : "",
                  (r.lo > kAim) != (r.hi > kAim) ? ", not decided" : "");
-    printf(rows ? "%s\t%.1f ms\t%.1f ms\t%.2f\t%s\t%s\t%s\n" : "%-60s %9.1f %9.1f %6.2f  %-19s %-16s %s\n",
-           name.c_str(), Summary(mine).median, Summary(bare).median, r.median, szSpread, szSettled, szAim);
+    if (rows)
+        printf("%s\t%.1f ms\t%.1f ms\t%.2f\t%s\t%s\t%s\t%s\n", name.c_str(), Summary(mine).median,
+               Summary(bare).median, r.median, szSpread, szSettled, szAim, RoundsText(ratios).c_str());
+    else
+        printf("%-60s %9.1f %9.1f %6.2f  %-19s %-16s %s\n", name.c_str(), Summary(mine).median,
+               Summary(bare).median, r.median, szSpread, szSettled, szAim);
 }
 
 int main(int argc, char** argv)
