@@ -19,6 +19,13 @@ bench_lock() {
   }
   # Left by a run that was killed outright before its guard ended it.
   ! session_alive "$BENCH_PREFIX" || session_stop "$BENCH_PREFIX"
+  # Killed outright (no trap runs), this run leaves its round's session,
+  # which scripts/winerun ends only when the round does: a guard in a
+  # session (and process group) of its own ends it once this script has
+  # gone, and holds the lock until then.
+  setsid bash -c '. "$0"; while kill -0 "$1" 2>/dev/null; do sleep 1; done
+    ! session_alive "$2" || session_stop "$2"' "$ROOT/scripts/wine-lib.sh" $$ "$BENCH_PREFIX" \
+    </dev/null >/dev/null 2>&1 &
 }
 
 # bench_rounds NAME COMMAND...: runs a benchmark with --state (bench/rounds.h)
