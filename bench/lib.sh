@@ -10,13 +10,15 @@ BENCH_PREFIX=$PWD/build/x86_64/bench-wine
 bench_lock() {
   unset DISPLAY
   mkdir -p "${BENCH_PREFIX%/*}"
-  exec 9>"$BENCH_PREFIX.lock"
+  # Not the prefix's own lock (PREFIX.lock), which wine_prefix_ready takes.
+  exec 9>"${BENCH_PREFIX%/*}/bench.lock"
   # A few seconds' wait: the session guard of a run that has just ended may
   # still hold a copy for a second.
   flock -w 5 9 || {
     echo "bench: another benchmark run has the benchmarks' Wine prefix ($BENCH_PREFIX): one run at a time" >&2
     exit 1
   }
+  wine_prefix_ready "$BENCH_PREFIX" 9>&-  # made once, before the rounds
   # Left by a run that was killed outright before its guard ended it.
   ! session_alive "$BENCH_PREFIX" || session_stop "$BENCH_PREFIX"
   # Killed outright (no trap runs), this run leaves its round's session,
