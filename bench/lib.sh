@@ -12,38 +12,36 @@ bench_lock() {
   mkdir -p "${BENCH_PREFIX%/*}"
   # Not the prefix's own lock (PREFIX.lock), which wine_prefix_ready takes.
   exec 9>"${BENCH_PREFIX%/*}/bench.lock"
-  # A few seconds' wait: the session guard of a run that has just ended may
-  # still hold a copy for a second.
+  # A few seconds' wait: the guard of a run that has just ended holds the
+  # lock for a second more.
   flock -w 5 9 || {
     echo "bench: another benchmark run has the benchmarks' Wine prefix ($BENCH_PREFIX): one run at a time" >&2
     exit 1
   }
   wine_prefix_ready "$BENCH_PREFIX" 9>&-  # made once, before the rounds
   # Left by a run that was killed outright before its guard ended it.
-  ! session_alive "$BENCH_PREFIX" || session_stop "$BENCH_PREFIX"
-  # Killed outright (no trap runs), this run leaves its round's session,
-  # which scripts/winerun ends only when the round does: a guard in a
-  # session (and process group) of its own ends it once this script has
-  # gone, and holds the lock until then.
-  setsid bash -c '. "$0"; while kill -0 "$1" 2>/dev/null; do sleep 1; done
-    ! session_alive "$2" || session_stop "$2"' "$ROOT/scripts/wine-lib.sh" $$ "$BENCH_PREFIX" \
-    </dev/null >/dev/null 2>&1 &
+  session_stop "$BENCH_PREFIX"
+  # Killed outright (no trap runs), this run leaves its round's session: a
+  # guard ends it once this script has gone, and holds the lock until then.
+  guard_session "$BENCH_PREFIX" $$ any >/dev/null
 }
 
 # bench_rounds NAME COMMAND...: runs a benchmark with --state (bench/rounds.h)
 # until it asks for no more rounds, each process on a virtual display and a
-# wineserver of its own that start with it and end with it (scripts/winerun
-# makes them for a run where none is up). So every round starts with a
-# fresh session, and what one session carries is in the rounds' spread.
-# COMMAND's last argument is followed by --state and the rounds' file,
-# build/bench-rounds/NAME.txt, made anew.
+# wineserver started for it and stopped after it, so that what one session
+# carries is in the rounds' spread (after bench_lock, whose guard ends the
+# session should this script be killed). COMMAND's last argument is
+# followed by --state and the rounds' file, build/bench-rounds/NAME.txt,
+# made anew.
 bench_rounds() {
   local name=$1 state=build/bench-rounds/$1.txt rc i; shift
   mkdir -p build/bench-rounds
   rm -f "$state"
   for ((i = 1; i <= 1000; i++)); do
+    session_start "$BENCH_PREFIX" >/dev/null 9>&-
     rc=0
-    "$@" --state "$(winpath "$state")" 9>&- | tr -d '\r' || rc=$?
+    "$@" --state "$(winpath "$state")" 9>&- | tr -d '\r' 9>&- || rc=$?
+    session_stop "$BENCH_PREFIX"
     ((rc == 10)) || return "$rc"  # 10: another round, please
   done
   echo "bench: the $name benchmark still asked for another round after 1000 rounds" >&2

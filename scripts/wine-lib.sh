@@ -267,6 +267,13 @@ session_stop() {  # $1 = prefix; ends every program of the prefix, then the disp
     done
     rm -f "$f"
   fi
+  # A start cut short (its caller killed outright) leaves an Xvfb that no
+  # session file names yet: session_start wrote its id on starting it.
+  local xpid; xpid=$(cat "$prefix/.xvfb-pid" 2>/dev/null || true)
+  if [ -n "$xpid" ] && [ "$(cat "/proc/$xpid/comm" 2>/dev/null)" = Xvfb ]; then
+    kill "$xpid" 2>/dev/null || true
+  fi
+  rm -f "$prefix/.xvfb-pid"
 }
 
 prefix_processes() {  # $1 = prefix; the ids of the processes that run in it
@@ -274,20 +281,22 @@ prefix_processes() {  # $1 = prefix; the ids of the processes that run in it
   grep -lzxF "WINEPREFIX=$1" /proc/[0-9]*/environ 2>/dev/null | tr -dc '0-9\n' | tr '\n' ' ' || true
 }
 
-session_guard() {  # $1 = prefix, $2 = a process id: stops the prefix's
-  # session once that process has gone (killed outright, it ran no trap),
-  # unless the session is by then another run's
+session_guard() {  # $1 = prefix, $2 = a process id [, any]: stops the
+  # prefix's session once that process has gone (killed outright, it ran no
+  # trap), unless the session is by then another run's; with "any", whatever
+  # session the prefix has then (the process kept the prefix to itself and
+  # started a session after another)
   local f xvfb; f=$(session_file "$1")
-  xvfb=$(sed -n 's/^XVFB_PID=//p' "$f")
+  xvfb=$(sed -n 's/^XVFB_PID=//p' "$f" 2>/dev/null)
   while kill -0 "$2" 2>/dev/null; do sleep 1; done
-  [ "$(sed -n 's/^XVFB_PID=//p' "$f" 2>/dev/null)" = "$xvfb" ] || return 0
+  [ "${3:-}" = any ] || [ "$(sed -n 's/^XVFB_PID=//p' "$f" 2>/dev/null)" = "$xvfb" ] || return 0
   session_stop "$1"
 }
 
-guard_session() {  # $1 = prefix, $2 = the process whose session it is:
+guard_session() {  # $1 = prefix, $2 = the process whose session it is [, any]:
   # session_guard in a session (and process group) of its own, so that no
   # signal to that process's group ends it; prints the guard's id
-  setsid bash -c '. "$0"; session_guard "$1" "$2"' "$ROOT/scripts/wine-lib.sh" "$1" "$2" \
+  setsid bash -c '. "$0"; session_guard "$1" "$2" "$3"' "$ROOT/scripts/wine-lib.sh" "$1" "$2" "${3:-}" \
     </dev/null >/dev/null 2>&1 &
   echo $!
 }
